@@ -1,0 +1,82 @@
+#ifndef KALVORAPPLICATION_H
+#define KALVORAPPLICATION_H
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QQmlError>
+#include <QString>
+#include <QVariant>
+
+class QMenu;
+class QProgressDialog;
+class QSettings;
+class JCbrCurrency;
+
+// The scene's one gateway to the host, published to it as "App".
+class KalvorApplication : public QObject
+{
+    Q_OBJECT
+public:
+    // The process-wide instance, created on first use and destroyed at process exit.
+    static KalvorApplication *instance();
+
+    explicit KalvorApplication(QObject *parent = nullptr);
+    ~KalvorApplication() override;
+
+    bool refreshRates();
+    JCbrCurrency *rateSource() const { return rates; }
+
+    // Widgets must go before the GUI application object does; the instance itself lives on.
+    void releaseWidgets();
+
+    // The save dialog's rule: a file name without a suffix gets ".epr".
+    static QString withProjectSuffix(const QString &fileName);
+    static QString projectFileFilter();
+
+signals:
+    void quit();
+
+public slots:
+    void warnings(QList<QQmlError> warnings);
+    void onNeedUpdate(QString descript, bool *update);
+    void onUpdateReady(bool *update);
+    void updateProgressStart();
+    void updateProgress(int done, int total);
+    void updateProgressEnd();
+
+private slots:
+    void copyAction();
+
+public:
+    Q_INVOKABLE QString samplePath();
+    Q_INVOKABLE QString drawingPath();
+    Q_INVOKABLE QString passportPath();
+    Q_INVOKABLE QString title(QString suffix);
+    Q_INVOKABLE QString title();
+    Q_INVOKABLE void setValue(QString key, QVariant v);
+    Q_INVOKABLE QVariant value(QString key);
+    Q_INVOKABLE bool save(QString filename, QVariant v);
+    Q_INVOKABLE QVariant load(QString filename);
+    Q_INVOKABLE bool print(QVariantMap v);
+    Q_INVOKABLE bool fileExists(QString filename);
+    Q_INVOKABLE QString getOpenFileName(QString title);
+    Q_INVOKABLE QString getSaveFileName(QString title);
+    Q_INVOKABLE bool shellExecute(QString filename);
+    Q_INVOKABLE void officeExport(int type, QVariantMap data);
+    Q_INVOKABLE void setCurrentCellText(QString text);
+    Q_INVOKABLE void showPopupMenu(int x, int y);
+    Q_INVOKABLE double currency(int code);
+
+    QProgressDialog *progressDialog() const { return progress; }
+    QMenu *menu() const { return popupMenu; }
+
+private:
+    QSettings *settings;
+    QProgressDialog *progress = nullptr;
+    JCbrCurrency *rates;
+    QMenu *popupMenu;
+    QString currentCellText;
+};
+
+#endif

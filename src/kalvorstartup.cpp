@@ -1,0 +1,145 @@
+#include "kalvorstartup.h"
+
+#include "kalvorapplication.h"
+#include "updater/qupdater.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QPixmap>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QSettings>
+#include <QSplashScreen>
+#include <QTextCodec>
+#include <QTranslator>
+#include <QWindow>
+
+namespace {
+const int versionMajor = 0;
+const int versionRevision = 9;
+const int versionBuild = 0;
+
+void splashMessage(QSplashScreen *splash, const QString &text)
+{
+    splash->showMessage(text, Qt::AlignBottom | Qt::AlignLeft, Qt::gray);
+    QCoreApplication::processEvents();
+}
+
+QString updateManifestUrl()
+{
+    const QSettings settings;
+    return settings
+        .value(QStringLiteral("update/url"),
+               QStringLiteral("http://update.dornvik.ru/download/kalvor/kalvor.xml"))
+        .toString();
+}
+} // namespace
+
+int kalvorMain(int argc, char *argv[], const QUrl &mainScene)
+{
+    // 1. Identity.
+    QCoreApplication::setApplicationName(QStringLiteral("kalvor"));
+    QCoreApplication::setOrganizationName(QStringLiteral("dornvik"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("dornvik.ru"));
+    QCoreApplication::setApplicationVersion(
+        QStringLiteral("%1.%2.%3").arg(versionMajor).arg(versionRevision).arg(versionBuild));
+
+    // 2. Codec for 8-bit text.
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+
+    // 3. Plug-in folders, relative to the working directory, behind the framework's own.
+    QStringList libraryPaths = QCoreApplication::libraryPaths();
+    libraryPaths << QStringLiteral("plugins") << QStringLiteral("plugins/imageformats")
+                 << QStringLiteral("plugins/platforms") << QStringLiteral("plugins/sqldrivers")
+                 << QStringLiteral("plugins/printsupport");
+    QCoreApplication::setLibraryPaths(libraryPaths);
+
+    // 4. The GUI application.
+    auto *app = new QApplication(argc, argv);
+
+    // 5. Splash screen.
+    auto *splashPixmap = new QPixmap(QStringLiteral(":/img/splash.png"));
+    auto *splash = new QSplashScreen(*splashPixmap);
+    splash->show();
+    QCoreApplication::processEvents();
+
+    // 6. The framework's Russian texts; lives until the process ends.
+    auto *translator = new QTranslator;
+    if (translator->load(QStringLiteral(":/tr/qtbase_ru.qm")))
+        QCoreApplication::installTranslator(translator);
+
+    // 7. Scene engine. Debian's Qt keeps its QML modules in the system folder, which must follow
+    // the program's own two folders or no QtQuick import resolves.
+    auto *engine = new QQmlApplicationEngine;
+    const QString appDir = QCoreApplication::applicationDirPath();
+    QStringList importPaths{appDir, appDir + QStringLiteral("/qml/")};
+    const QString systemQml = QLibraryInfo::location(QLibraryInfo::Qml2ImportsPath);
+    if (!importPaths.contains(systemQml))
+        importPaths << systemQml;
+    engine->setImportPathList(importPaths);
+
+    // 8. The application object, created by this first use.
+    KalvorApplication *kalvor = KalvorApplication::instance();
+    QObject::connect(kalvor, &KalvorApplication::quit, app, &QCoreApplication::quit);
+    QObject::connect(engine, &QQmlEngine::warnings, kalvor, &KalvorApplication::warnings);
+
+    // 9. The day's exchange rates; the result does not matter, old or built-in rates remain.
+    splashMessage(splash, QObject::tr("  Обновление котировок..."));
+    kalvor->refreshRates();
+
+    // 10.-12. The scene, then the application object published to it.
+    splashMessage(splash, QObject::tr("  Загрузка приложения..."));
+    engine->load(mainScene);
+    engine->rootContext()->setContextProperty(QStringLiteral("App"), kalvor);
+
+    auto teardown = [&](QUpdater *updater) {
+        delete updater;
+        delete engine;
+        delete splash;
+        delete splashPixmap;
+        kalvor->releaseWidgets();
+        delete app;
+    };
+
+    // 13. No main window: nothing to run.
+    if (engine->rootObjects().isEmpty()) {
+        teardown(nullptr);
+        return 1;
+    }
+
+    // 14. The day's rates and the title; the title goes last because it runs the ready step.
+    QObject *root = engine->rootObjects().first();
+    root->setProperty("eur", kalvor->currency(978));
+    root->setProperty("usd", kalvor->currency(840));
+    root->setProperty("title", kalvor->title(QString()));
+
+    // 15.-17. The update check starts before its signals are connected, so the manifest
+    // request never flashes a progress dialog.
+    splashMessage(splash, QObject::tr("  Проверка обновления..."));
+    auto *updater = new QUpdater(versionMajor, versionRevision, versionBuild, updateManifestUrl(),
+                                 QStringLiteral("ru"), nullptr);
+    updater->checkUpdates();
+    QObject::connect(updater, &QUpdater::needUpdate, kalvor, &KalvorApplication::onNeedUpdate,
+                     Qt::DirectConnection);
+    QObject::connect(updater, &QUpdater::updateReady, kalvor, &KalvorApplication::onUpdateReady,
+                     Qt::DirectConnection);
+    QObject::connect(updater, &QUpdater::updateStarted, app, &QCoreApplication::quit,
+                     Qt::DirectConnection);
+    QObject::connect(updater, &QUpdater::startProgress, kalvor,
+                     &KalvorApplication::updateProgressStart, Qt::DirectConnection);
+    QObject::connect(updater, &QUpdater::dataReadProgress, kalvor,
+                     &KalvorApplication::updateProgress, Qt::DirectConnection);
+    QObject::connect(updater, &QUpdater::endProgress, kalvor, &KalvorApplication::updateProgressEnd,
+                     Qt::DirectConnection);
+
+    // 18. Run. A window closed while the splash was still up leaves nothing to run for; the
+    // event loop would wait for a window that no longer exists.
+    splash->hide();
+    auto *window = qobject_cast<QWindow *>(root);
+    const int result = (window && !window->isVisible()) ? 0 : QApplication::exec();
+
+    // 19. Teardown in order; the application object outlives this routine.
+    teardown(updater);
+    return result;
+}

@@ -1,0 +1,3 @@
+#include "exportdispatcher.h"
+
+void ExportDispatcher::officeExport(int, const QVariantMap &) {}

@@ -1,0 +1,6 @@
+#include "reportprinter.h"
+
+bool ReportPrinter::print(const QVariantMap &)
+{
+    return false;
+}

@@ -1,0 +1,243 @@
+#include "kalvorapplication.h"
+#include "modalanswerer.h"
+#include "rates/jcbrcurrency.h"
+#include "testenvironment.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMetaMethod>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QtTest>
+
+class TestKalvorApplication : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("kalvor"));
+        QCoreApplication::setOrganizationName(QStringLiteral("dornvik"));
+        QCoreApplication::setApplicationVersion(QStringLiteral("0.9.0"));
+        m_app.reset(new KalvorApplication);
+    }
+
+    void metaObjectListsTheSceneInterfaceInOrder()
+    {
+        const QStringList expected{
+            "quit()",
+            "warnings(QList<QQmlError>)",
+            "onNeedUpdate(QString,bool*)",
+            "onUpdateReady(bool*)",
+            "updateProgressStart()",
+            "updateProgress(int,int)",
+            "updateProgressEnd()",
+            "copyAction()",
+            "samplePath()",
+            "drawingPath()",
+            "passportPath()",
+            "title(QString)",
+            "title()",
+            "setValue(QString,QVariant)",
+            "value(QString)",
+            "save(QString,QVariant)",
+            "load(QString)",
+            "print(QVariantMap)",
+            "fileExists(QString)",
+            "getOpenFileName(QString)",
+            "getSaveFileName(QString)",
+            "shellExecute(QString)",
+            "officeExport(int,QVariantMap)",
+            "setCurrentCellText(QString)",
+            "showPopupMenu(int,int)",
+            "currency(int)",
+        };
+        const QMetaObject &mo = KalvorApplication::staticMetaObject;
+        QStringList actual;
+        for (int i = mo.methodOffset(); i < mo.methodCount(); ++i)
+            actual << QString::fromLatin1(mo.method(i).methodSignature());
+        QCOMPARE(actual, expected);
+        QCOMPARE(mo.method(mo.methodOffset()).methodType(), QMetaMethod::Signal);
+        QCOMPARE(mo.method(mo.methodOffset() + 7).access(), QMetaMethod::Private);
+        QCOMPARE(mo.method(mo.methodOffset() + 8).methodType(), QMetaMethod::Method);
+        QCOMPARE(mo.propertyCount(), mo.propertyOffset());
+    }
+
+    void title()
+    {
+        QCOMPARE(m_app->title(), QStringLiteral("KALVOR v0.9.0"));
+        QCOMPARE(m_app->title(QString()), QStringLiteral("KALVOR v0.9.0"));
+        QCOMPARE(m_app->title(QStringLiteral("Дом №3")), QStringLiteral("KALVOR v0.9.0 - Дом №3"));
+    }
+
+    void projectSuffix_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("no suffix") << "C:/p/dom"
+                                   << "C:/p/dom.epr";
+        QTest::newRow("other suffix") << "C:/p/dom.txt"
+                                      << "C:/p/dom.txt";
+        QTest::newRow("dot in folder") << "C:/p.v2/dom"
+                                       << "C:/p.v2/dom.epr";
+        QTest::newRow("trailing dot") << "dom."
+                                      << "dom..epr";
+        QTest::newRow("own suffix") << "/home/a/проект.epr"
+                                    << "/home/a/проект.epr";
+        QTest::newRow("cancelled") << ""
+                                   << "";
+    }
+    void projectSuffix()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, result);
+        QCOMPARE(KalvorApplication::withProjectSuffix(answer), result);
+    }
+
+    void currency_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("euro") << 978 << 89.9871 << 91.79;
+        QTest::newRow("rouble") << 643 << 0.0 << 1.02;
+        QTest::newRow("unknown") << 392 << 0.0 << 0.0;
+        QTest::newRow("half kopeck up") << 840 << 58.75 << 59.93;
+        QTest::newRow("below half") << 840 << 58.7549 << 59.93;
+        QTest::newRow("built-in euro") << -978 << 0.0 << 59.16;
+        QTest::newRow("built-in dollar") << -840 << 0.0 << 48.96;
+    }
+    void currency()
+    {
+        QFETCH(int, code);
+        QFETCH(double, rate);
+        QFETCH(double, expected);
+        KalvorApplication app;
+        if (code > 0 && rate > 0) {
+            app.rateSource()->setQuotes(QDate(2026, 12, 1), {{"R1", code, "X", 1, "x", rate}});
+        }
+        QCOMPARE(app.currency(qAbs(code)), expected);
+    }
+
+    void absentKeyReadsAsEmptyText()
+    {
+        const QVariant v = m_app->value(QStringLiteral("no/such/key"));
+        QCOMPARE(v.userType(), int(QMetaType::QString));
+        QCOMPARE(v.toString(), QString());
+        m_app->setValue(QStringLiteral("project/client"), QStringLiteral("Иванов"));
+        QCOMPARE(m_app->value(QStringLiteral("project/client")).toString(),
+                 QStringLiteral("Иванов"));
+    }
+
+    void progressDialogLifecycle()
+    {
+        m_app->updateProgress(5, 10);
+        m_app->updateProgressEnd();
+        QVERIFY(!m_app->progressDialog());
+
+        m_app->updateProgressStart();
+        QPointer<QProgressDialog> first = m_app->progressDialog();
+        QVERIFY(first);
+        QCOMPARE(first->labelText(), QStringLiteral("Загрузка обновления..."));
+        QCOMPARE(first->windowModality(), Qt::WindowModal);
+        m_app->updateProgressStart();
+        QVERIFY(!first);
+        QVERIFY(m_app->progressDialog());
+        m_app->updateProgress(30, 60);
+        QCOMPARE(m_app->progressDialog()->maximum(), 60);
+        QCOMPARE(m_app->progressDialog()->value(), 30);
+        m_app->updateProgressEnd();
+        QVERIFY(!m_app->progressDialog());
+    }
+
+    void updateQuestions_data()
+    {
+        QTest::addColumn<bool>("ready");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("flag");
+        QTest::newRow("new version, yes") << false << int(QMessageBox::Yes) << true;
+        QTest::newRow("new version, no") << false << int(QMessageBox::No) << false;
+        QTest::newRow("ready, yes") << true << int(QMessageBox::Yes) << true;
+        QTest::newRow("ready, no") << true << int(QMessageBox::No) << false;
+    }
+    void updateQuestions()
+    {
+        QFETCH(bool, ready);
+        QFETCH(int, button);
+        QFETCH(bool, flag);
+        ModalAnswerer *answerer =
+            ModalAnswerer::pressButton(QMessageBox::StandardButton(button), this);
+        bool update = false;
+        if (ready)
+            m_app->onUpdateReady(&update);
+        else
+            m_app->onNeedUpdate(QStringLiteral("Версия 0.9.1"), &update);
+        QVERIFY(answerer->answered());
+        QCOMPARE(update, flag);
+        if (ready) {
+            QCOMPARE(answerer->title(), QStringLiteral("Подтверждение обновления"));
+            QCOMPARE(answerer->text(),
+                     QStringLiteral("Для установки обновления необходимо закрыть приложение. "
+                                    "Продолжить?"));
+        } else {
+            QCOMPARE(answerer->title(), QStringLiteral("Обнаружена новая версия программы"));
+            QCOMPARE(answerer->text(), QStringLiteral("Версия 0.9.1\nЗапустить обновление?"));
+        }
+        delete answerer;
+    }
+
+    void shellExecuteHandsTheExactPathToTheOpener()
+    {
+        m_env.clearOpenedFiles();
+        const QString dir = m_env.path() + QStringLiteral("/Паспорта и чертежи");
+        QDir().mkpath(dir);
+        const QString file = dir + QStringLiteral("/Ø 50 «люкс».pdf");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QVERIFY(m_app->fileExists(file));
+        QVERIFY(m_app->fileExists(dir));
+        QVERIFY(!m_app->fileExists(dir + QStringLiteral("/missing.pdf")));
+        QVERIFY(!m_app->fileExists(QString()));
+
+        QVERIFY(m_app->shellExecute(file));
+        QVERIFY(!m_app->shellExecute(dir + QStringLiteral("/missing.pdf")));
+        QTRY_COMPARE(m_env.openedFiles(), QStringList{file});
+    }
+
+    void copyMenuPutsTheCellOnTheClipboard()
+    {
+        m_app->setCurrentCellText(QStringLiteral("KV-600"));
+        m_app->showPopupMenu(100, 100);
+        QMenu *menu = m_app->menu();
+        QVERIFY(menu->isVisible());
+        QCOMPARE(menu->actions().size(), 1);
+        QAction *copy = menu->actions().first();
+        QCOMPARE(copy->text(), QStringLiteral("Копировать"));
+        QVERIFY(copy->shortcut().isEmpty());
+        copy->trigger();
+        menu->hide();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("KV-600"));
+    }
+
+    void paths()
+    {
+        const QString dir = QCoreApplication::applicationDirPath();
+        QCOMPARE(m_app->samplePath(), "/" + dir + "/samples/");
+        QCOMPARE(m_app->drawingPath(), dir + "/drawings/");
+        QCOMPARE(m_app->passportPath(), dir + "/passports/");
+    }
+
+    void cleanupTestCase() { m_app.reset(); }
+
+private:
+    TestEnvironment m_env;
+    QScopedPointer<KalvorApplication> m_app;
+};
+
+QTEST_MAIN(TestKalvorApplication)
+#include "tst_kalvorapplication.moc"

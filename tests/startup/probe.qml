@@ -1,0 +1,34 @@
+import QtQuick 2.5
+import QtQuick.Window 2.2
+
+// Records what the host hands the main window, in the order it arrives, then closes.
+Window {
+    id: probe
+
+    property real eur: 1.0
+    property real usd: 1.0
+    property string seen: ""
+
+    width: 100
+    height: 100
+    visible: true
+    title: "probe"
+
+    onEurChanged: seen += "eur;"
+    onUsdChanged: seen += "usd;"
+    onTitleChanged: {
+        App.setValue("probe/order", seen + "title");
+        App.setValue("probe/eur", eur);
+        App.setValue("probe/usd", usd);
+        App.setValue("probe/title", title);
+        closer.start();
+    }
+
+    // Closes once the start-up is over and the event loop runs.
+    Timer {
+        id: closer
+
+        interval: 500
+        onTriggered: probe.close()
+    }
+}

@@ -1,0 +1,36 @@
+#ifndef MODALANSWERER_H
+#define MODALANSWERER_H
+
+#include <QMessageBox>
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+// Answers the next modal widget as a user would: a timer waits for it to appear, then the
+// handler acts on it (presses a button, types a path).
+class ModalAnswerer : public QObject
+{
+    Q_OBJECT
+public:
+    using Handler = std::function<void(QWidget *)>;
+
+    explicit ModalAnswerer(Handler handler, QObject *parent = nullptr);
+    // Presses a standard button of the next message box and remembers its title and text.
+    static ModalAnswerer *pressButton(QMessageBox::StandardButton button,
+                                      QObject *parent = nullptr);
+
+    bool answered() const { return m_answered; }
+    QString title() const { return m_title; }
+    QString text() const { return m_text; }
+
+private:
+    void poll();
+
+    Handler m_handler;
+    QTimer m_timer;
+    bool m_answered = false;
+    QString m_title;
+    QString m_text;
+};
+
+#endif

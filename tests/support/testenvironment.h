@@ -1,0 +1,32 @@
+#ifndef TESTENVIRONMENT_H
+#define TESTENVIRONMENT_H
+
+#include <QObject>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A throw-away home for one test process: settings, temporary folder and a stub "xdg-open"
+// first on PATH that records what the program asked the desktop to open.
+class TestEnvironment : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TestEnvironment(QObject *parent = nullptr);
+
+    Q_INVOKABLE QString path() const { return m_dir.path(); }
+    Q_INVOKABLE QString configHome() const;
+    Q_INVOKABLE QString tempPath() const;
+    // Every argument the stub opener received, one per call, oldest first.
+    Q_INVOKABLE QStringList openedFiles() const;
+    Q_INVOKABLE void clearOpenedFiles();
+    // Makes the stub opener fail, as a missing desktop would.
+    Q_INVOKABLE void setOpenerFails(bool fails);
+    // Environment for a child process that should see the same home.
+    QProcessEnvironment processEnvironment() const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+#endif

@@ -1,0 +1,112 @@
+#include "x11windows.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+struct Connection
+{
+    xcb_connection_t *c = nullptr;
+    xcb_screen_t *screen = nullptr;
+    Connection()
+    {
+        if (!std::getenv("DISPLAY"))
+            return;
+        c = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(c)) {
+            xcb_disconnect(c);
+            c = nullptr;
+            return;
+        }
+        screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    }
+    ~Connection()
+    {
+        if (c)
+            xcb_disconnect(c);
+    }
+    xcb_atom_t atom(const char *name) const
+    {
+        auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name);
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> r(
+            xcb_intern_atom_reply(c, cookie, nullptr), &std::free);
+        return r ? r->atom : XCB_ATOM_NONE;
+    }
+    QString textProperty(xcb_window_t w, xcb_atom_t property, xcb_atom_t type) const
+    {
+        auto cookie = xcb_get_property(c, 0, w, property, type, 0, 1024);
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> r(
+            xcb_get_property_reply(c, cookie, nullptr), &std::free);
+        if (!r || xcb_get_property_value_length(r.get()) <= 0)
+            return QString();
+        return QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(r.get())),
+                                 xcb_get_property_value_length(r.get()));
+    }
+};
+} // namespace
+
+bool X11Windows::available()
+{
+    return Connection().c != nullptr;
+}
+
+QList<X11Windows::Window> X11Windows::topLevel()
+{
+    QList<Window> result;
+    Connection conn;
+    if (!conn.c)
+        return result;
+    const xcb_atom_t netName = conn.atom("_NET_WM_NAME");
+    const xcb_atom_t utf8 = conn.atom("UTF8_STRING");
+    auto tree = xcb_query_tree(conn.c, conn.screen->root);
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> reply(
+        xcb_query_tree_reply(conn.c, tree, nullptr), &std::free);
+    if (!reply)
+        return result;
+    const xcb_window_t *children = xcb_query_tree_children(reply.get());
+    const int count = xcb_query_tree_children_length(reply.get());
+    for (int i = 0; i < count; ++i) {
+        Window w;
+        w.id = children[i];
+        w.name = conn.textProperty(children[i], netName, utf8);
+        if (w.name.isEmpty())
+            w.name = conn.textProperty(children[i], XCB_ATOM_WM_NAME, XCB_ATOM_STRING);
+        auto attrCookie = xcb_get_window_attributes(conn.c, children[i]);
+        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attr(
+            xcb_get_window_attributes_reply(conn.c, attrCookie, nullptr), &std::free);
+        w.viewable = attr && attr->map_state == XCB_MAP_STATE_VIEWABLE;
+        result << w;
+    }
+    return result;
+}
+
+quint32 X11Windows::findViewable(const QString &name)
+{
+    for (const Window &w : topLevel()) {
+        if (w.viewable && w.name == name)
+            return w.id;
+    }
+    return 0;
+}
+
+bool X11Windows::requestClose(quint32 window)
+{
+    Connection conn;
+    if (!conn.c)
+        return false;
+    xcb_client_message_event_t event;
+    std::memset(&event, 0, sizeof event);
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = conn.atom("WM_PROTOCOLS");
+    event.data.data32[0] = conn.atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(conn.c, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char *>(&event));
+    xcb_flush(conn.c);
+    return true;
+}
