@@ -99,7 +99,10 @@ function splitDigits(value, digits) {
     var r = roundedDigits(value, digits);
     if (r === null)
         return "";
-    var grouped = r.whole.replace(/\B(?=(\d{3})+$)/g, " ");
+    // grouped by hand: this engine's replace() inserts twice at a zero-width match
+    var grouped = r.whole.slice(0, (r.whole.length - 1) % 3 + 1);
+    for (var i = grouped.length; i < r.whole.length; i += 3)
+        grouped += " " + r.whole.slice(i, i + 3);
     return (r.negative ? "-" : "") + grouped + (r.fraction.length ? "." + r.fraction : "");
 }
 
