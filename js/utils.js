@@ -130,16 +130,22 @@ function formatDate(year, month, day) {
 }
 
 // "dd.MM.yyyy" of a date, or of the ISO date-time text that a project file holds
-// ("2014-07-15T00:00:00", local time): its date part is taken as written, since
-// parsing it as a Date could move it across midnight.
+// ("2014-07-15T00:00:00", local time). Without a zone the date part is taken as
+// written, since parsing it as a Date could move it across midnight; a text with a
+// zone names an instant and gives that instant's local date.
 function dateToStr(date) {
     if (date === undefined || date === null)
         return "";
     if (typeof date === "string") {
-        var iso = /^\s*(\d{4,})-(\d{2})-(\d{2})(?:$|[T\s])/.exec(date);
+        var iso = /^\s*(\d{4,})-(\d{2})-(\d{2})(?:[T ]\d{2}:\d{2}(?::\d{2}(?:\.\d+)?)?(Z|[+-]\d{2}:\d{2})?)?\s*$/.exec(date);
         if (iso) {
             var y = parseInt(iso[1], 10), m = parseInt(iso[2], 10), d = parseInt(iso[3], 10);
-            return calendarDate(y, m, d) ? formatDate(y, m, d) : "";
+            if (!calendarDate(y, m, d))
+                return "";
+            var instant = iso[4] ? new Date(date.trim()) : null;
+            if (instant && !isNaN(instant.getTime()))
+                return dateToStr(instant);
+            return formatDate(y, m, d);
         }
         var text = /^\s*(\d{2})\.(\d{2})\.(\d+)\s*$/.exec(date);
         if (text && calendarDate(parseInt(text[3], 10), parseInt(text[2], 10), parseInt(text[1], 10)))
