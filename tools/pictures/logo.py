@@ -21,22 +21,25 @@ def notched_rect(x, y, w, h, r):
 
 
 def flourish(cx, cy, s, colour, flip=False):
-    """Symmetric scroll ornament around (cx, cy); s = half width."""
-    k = -1 if flip else 1
-    d = []
+    """Symmetric scroll ornament around (cx, cy); s = half width (drawn for s = 34)."""
+    k = s / 34.0
+    v = -1 if flip else 1
+    parts = []
     for side in (1, -1):
-        sx = side * s
-        d.append(
-            f"M{cx + side * 5},{cy} "
-            f"C{cx + side * s * 0.35},{cy} {cx + side * s * 0.45},{cy - k * 6} {cx + side * s * 0.65},{cy - k * 5} "
-            f"C{cx + side * s * 0.85},{cy - k * 4} {cx + side * s * 0.85},{cy + k * 1} {cx + side * s * 0.72},{cy + k * 1.5} "
-            f"M{cx + side * s * 0.55},{cy + k * 0.5} C{cx + side * s * 0.7},{cy + k * 3} {cx + sx * 0.95},{cy + k * 2} {cx + sx},{cy}"
+        def p(x, y):
+            return f"{cx + side * x * k:.2f},{cy + v * y * k:.2f}"
+
+        parts.append(
+            f"M{p(5, 0)} C{p(11, 0)} {p(13, -6)} {p(19.5, -6)} "
+            f"C{p(25.5, -6)} {p(27.5, -1.5)} {p(24.8, 0.8)} "
+            f"C{p(22.8, 2.4)} {p(20, 0.8)} {p(21.2, -1.2)} "
+            f"M{p(8, 1.2)} C{p(13, 2)} {p(15.5, 5.2)} {p(21, 5.2)} "
+            f"C{p(26.5, 5.2)} {p(30, 3.2)} {p(32.6, 0.4)}"
         )
-    diamond = (
-        f"M{cx},{cy - 3.2} L{cx + 3.2},{cy} L{cx},{cy + 3.2} L{cx - 3.2},{cy} Z"
-    )
+        parts.append(f"M{p(33.6, -0.3)} L{p(33.6, -0.3)}")
+    diamond = f"M{cx},{cy - 3.2 * k} L{cx + 3.2 * k},{cy} L{cx},{cy + 3.2 * k} L{cx - 3.2 * k},{cy} Z"
     return (
-        f'<path d="{" ".join(d)}" fill="none" stroke="{colour}" stroke-width="1.1" '
+        f'<path d="{" ".join(parts)}" fill="none" stroke="{colour}" stroke-width="1.1" '
         f'stroke-linecap="round"/>'
         f'<path d="{diamond}" fill="{colour}"/>'
     )

@@ -9,9 +9,12 @@ and Roboto (fonts-vollkorn, fonts-roboto-unhinted). Run from anywhere:
 import shutil
 import sys
 
+import grounds
+import icons
 import kit
 import logo
 import paper
+import pieces
 
 
 def main():
@@ -20,6 +23,9 @@ def main():
         paper.info_ground()
         logo.logo()
         logo.splash(bg)
+        icons.all_icons()
+        pieces.all_pieces()
+        grounds.all_grounds()
         bad = kit.check_sizes()
     finally:
         shutil.rmtree(kit.WORK, ignore_errors=True)
