@@ -6,15 +6,29 @@ and Roboto (fonts-vollkorn, fonts-roboto-unhinted). Run from anywhere:
     tools/pictures/render.py
 """
 
+import os
 import shutil
 import sys
 
+import addons
+import capt
 import grounds
 import icons
 import kit
 import logo
 import paper
 import pieces
+
+
+SIZE_TABLE = os.path.join(kit.ROOT, "tests", "pictures", "picture_sizes.tsv")
+
+
+def write_size_table():
+    """Resource path, width and height of every picture, for the resource test."""
+    os.makedirs(os.path.dirname(SIZE_TABLE), exist_ok=True)
+    with open(SIZE_TABLE, "w", encoding="utf-8") as f:
+        for res, (w, h) in sorted(kit.RENDERED.items()):
+            f.write(f"{res}\t{w}\t{h}\n")
 
 
 def main():
@@ -26,6 +40,9 @@ def main():
         icons.all_icons()
         pieces.all_pieces()
         grounds.all_grounds()
+        capt.start_picture()
+        addons.all_addons()
+        write_size_table()
         bad = kit.check_sizes()
     finally:
         shutil.rmtree(kit.WORK, ignore_errors=True)
