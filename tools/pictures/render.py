@@ -20,15 +20,25 @@ import paper
 import pieces
 
 
+# The expected set, kept by hand from the design; the renderer must produce exactly this.
 SIZE_TABLE = os.path.join(kit.ROOT, "tests", "pictures", "picture_sizes.tsv")
 
 
-def write_size_table():
-    """Resource path, width and height of every picture, for the resource test."""
-    os.makedirs(os.path.dirname(SIZE_TABLE), exist_ok=True)
-    with open(SIZE_TABLE, "w", encoding="utf-8") as f:
-        for res, (w, h) in sorted(kit.RENDERED.items()):
-            f.write(f"{res}\t{w}\t{h}\n")
+def check_against_table():
+    expected = {}
+    with open(SIZE_TABLE, encoding="utf-8") as f:
+        for line in f:
+            if line.strip():
+                res, w, h = line.rstrip("\n").split("\t")
+                expected[res] = (int(w), int(h))
+    bad = [f"{r}: not rendered" for r in sorted(expected.keys() - kit.RENDERED.keys())]
+    bad += [f"{r}: not in the size table" for r in sorted(kit.RENDERED.keys() - expected.keys())]
+    bad += [
+        f"{r}: drawn {kit.RENDERED[r]}, table {expected[r]}"
+        for r in sorted(expected.keys() & kit.RENDERED.keys())
+        if expected[r] != kit.RENDERED[r]
+    ]
+    return bad
 
 
 def main():
@@ -42,8 +52,7 @@ def main():
         grounds.all_grounds()
         capt.start_picture()
         addons.all_addons()
-        write_size_table()
-        bad = kit.check_sizes()
+        bad = kit.check_sizes() + check_against_table()
     finally:
         shutil.rmtree(kit.WORK, ignore_errors=True)
     for line in bad:
