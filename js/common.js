@@ -1,0 +1,257 @@
+.import "ral.js" as Ral
+.import "utils.js" as Utils
+
+// The radiator catalogue and its calculation. Everything here is a pure function
+// of the catalogue and its arguments except calculateResult, which writes the
+// calculation list of `resultPanel` (the result panel of main.qml). That name is
+// resolved when calculateResult runs, which is why this module is not a library:
+// a test provides its own `resultPanel` with a ListModel `model` and `currentTab`.
+
+// In the order of the model menu; rows refer to a model by `id` and to a type by
+// its index, so neither list may be reordered.
+var MODELS = [
+    { id: 0, text: "Orlanda", types: [
+        { caption: "650/500", h: 645, d: 60, w: 176, s: 500, m0: 8.3, m1: 9.3, n: 1.252, qn: 95, price: 71.87, sample: "orlanda" }
+    ] },
+    { id: 9, text: "Tessora", types: [
+        { caption: "760/600", h: 760, d: 70, w: 176, s: 600, m0: 9.3, m1: 10.2, n: 1.252, qn: 95, price: 75.10, sample: "tessora" }
+    ] },
+    { id: 1, text: "Belvina", types: [
+        { caption: "600/400", h: 600, d: 60, w: 175, s: 400, m0: 8, m1: 9.2, n: 1.28, qn: 97, price: 58.98, sample: "belvina 600-400" },
+        { caption: "790/600", h: 790, d: 60, w: 170, s: 600, m0: 12, m1: 13.2, n: 1.26, qn: 112, price: 79.56, sample: "belvina 790-600" }
+    ] },
+    { id: 2, text: "Dorata", types: [
+        { caption: "750/600", h: 680, d: 70, w: 136, s: 600, m0: 6.6, m1: 8, n: 1.252, qn: 99, price: 50.86, sample: "dorata" }
+    ] },
+    { id: 3, text: "Lunessa", types: [
+        { caption: "470/300", h: 468, d: 78, w: 235, s: 300, m0: 9, m1: 9.3, n: 1.271, qn: 91, price: 66.61, sample: "lunessa 470-300" },
+        { caption: "770/600", h: 780, d: 78, w: 225, s: 500, m0: 15.3, m1: 17.5, n: 1.29, qn: 144, price: 90.96, sample: "lunessa 770-600" }
+    ] },
+    { id: 4, text: "Sorvella", types: [
+        { caption: "500/300", h: 509, d: 78, w: 182, s: 300, m0: 7.4, m1: 8.4, n: 1.25, qn: 90, price: 63.38, sample: "sorvella 500-350" },
+        { caption: "760/600", h: 760, d: 78, w: 185, s: 600, m0: 9.6, m1: 11, n: 1.27, qn: 110, price: 66.61, sample: "sorvella 760-600" }
+    ] },
+    { id: 10, text: "Quenta", types: [
+        { caption: "565/400", h: 565, d: 70, w: 110, s: 400, m0: 7, m1: 8, n: 1.25, qn: 65, price: 52.86, sample: "quenta 565" },
+        { caption: "660/500", h: 660, d: 70, w: 110, s: 500, m0: 7.5, m1: 8.5, n: 1.25, qn: 72, price: 61.67, sample: "quenta 660" },
+        { caption: "950/790", h: 950, d: 70, w: 110, s: 790, m0: 11.5, m1: 12, n: 1.27, qn: 94, price: 99.05, sample: "quenta 950" }
+    ] },
+    { id: 5, text: "Arvida", types: [
+        { caption: "800/600", h: 813, d: 60, w: 200, s: 600, m0: 12, m1: 13.2, n: 1.23, qn: 103, price: 98.25, sample: "arvida" }
+    ] },
+    { id: 6, text: "Nerissa", types: [
+        { caption: "560/400", h: 560, d: 78, w: 190, s: 400, m0: 6.9, m1: 8.3, n: 1.25, qn: 85, price: 58.02, sample: "nerissa 550-400" },
+        { caption: "760/600", h: 760, d: 78, w: 190, s: 600, m0: 10.5, m1: 11.8, n: 1.25, qn: 85, price: 77.91, sample: "nerissa 760-600" }
+    ] },
+    { id: 11, text: "Kastor", types: [
+        { caption: "460/300", h: 460, d: 76, w: 125, s: 600, m0: 5.1, m1: 5.3, n: 1.25, qn: 85, price: 45.36, sample: "kastor 460" },
+        { caption: "795/600", h: 795, d: 76, w: 125, s: 600, m0: 9.4, m1: 9.8, n: 1.25, qn: 85, price: 70.28, sample: "kastor 795" }
+    ] },
+    { id: 7, text: "Ferno", types: [
+        { caption: "4 - 760/600", h: 760, d: 60, w: 143, s: 600, m0: 5.2, m1: 5.5, n: 1.28, qn: 97, price: 32.44, sample: "ferno 4 760-600" },
+        { caption: "4 - 660/500", h: 660, d: 60, w: 143, s: 500, m0: 4.3, m1: 4.7, n: 1.204, qn: 86, price: 29.00, sample: "ferno 4 660-500" },
+        { caption: "3 - 450/300", h: 460, d: 60, w: 143, s: 300, m0: 3.1, m1: 3.6, n: 1.275, qn: 58, price: 24.4, sample: "ferno 3 450-300" }
+    ] },
+    { id: 8, text: "Ombria", types: [
+        { caption: "3 - 745/600", h: 745, d: 45, w: 100, s: 600, m0: 3.9, m1: 4.3, n: 1.285, qn: 66, price: 29.83, sample: "ombria 3 745-600" },
+        { caption: "3 - 645/500", h: 645, d: 45, w: 100, s: 500, m0: 3.3, m1: 3.7, n: 1.253, qn: 61, price: 26.93, sample: "ombria 3 645-500" },
+        { caption: "3 - 445/300", h: 445, d: 45, w: 100, s: 300, m0: 2.2, m1: 2.5, n: 1.281, qn: 40, price: 22.19, sample: "ombria 3 445-300" },
+        { caption: "5 - 300", h: 302, d: 45, w: 175, s: 230, m0: 3.3, m1: 3.3, n: 1.23, qn: 50, price: 24.78, sample: "ombria 5 300" }
+    ] }
+];
+
+// Index = `colorType`. Treatments 0 and 1 take their article part from the chosen colour.
+var COLORTYPES = [
+    { text: "стандартные цвета", price: 0 },
+    { text: "цвета по палитре RAL", price: 0 },
+    { text: "легкая полировка с лаковым покрытием", price: 25, articul: "EP" },
+    { text: "глубокая полировка с лаковым покрытием", price: 42, articul: "DP" },
+    { text: "пескоструйная обработка с лаковым покрытием", price: 17, articul: "SB" }
+];
+
+var PATINA_PRICE = 15.8;
+
+// Index = `stdColor`; the swatch is "/img/colors/<index>.png".
+var STDCOLORS = [
+    { text: "белый матовый" },
+    { text: "белый глянцевый" },
+    { text: "бежевый" },
+    { text: "черный матовый" },
+    { text: "черный глянцевый" },
+    { text: "античная бронза" },
+    { text: "античное серебро" },
+    { text: "античное белое серебро" },
+    { text: "античное золото" },
+    { text: "античная медь" },
+    { text: "коричневый шоколадный" },
+    { text: "металлизированный серый" }
+];
+
+var MIN_SECTIONS = 3;
+var MAX_SECTIONS = 26;
+
+function sectionsModel() {
+    var entries = [];
+    for (var n = MIN_SECTIONS; n <= MAX_SECTIONS; ++n)
+        entries.push({ text: n });
+    return entries;
+}
+
+function getElementById(id) {
+    for (var i = 0; i < MODELS.length; ++i) {
+        if (MODELS[i].id === id)
+            return MODELS[i];
+    }
+    return undefined;
+}
+
+function footsCount(sections) {
+    if (sections <= 10)
+        return 2;
+    if (sections <= 19)
+        return 3;
+    return 4;
+}
+
+function chosenType(model, values) {
+    return model.types[values.modelType];
+}
+
+function feet(values) {
+    return values.foots !== undefined ? Number(values.foots) : footsCount(Number(values.sectionCount));
+}
+
+function ralName(values) {
+    return Ral.RAL[values.ralColor].caption;
+}
+
+// Loose comparison: a section count may come as "12" from the panel and as 12 from elsewhere.
+function valuesIsEqual(a, b) {
+    if (a.id != b.id || a.modelType != b.modelType || a.sectionCount != b.sectionCount
+            || a.colorType != b.colorType || a.connectionType != b.connectionType)
+        return false;
+    if (a.colorType == 0)
+        return a.stdColor == b.stdColor;
+    if (a.colorType == 1)
+        return a.ralColor == b.ralColor && Boolean(a.patina) === Boolean(b.patina);
+    return true;
+}
+
+function articul(model, values) {
+    var code = model.text + " " + chosenType(model, values).caption + "-" + values.sectionCount + " ";
+    code += values.connectionType == 0 ? "1/2 " : "3/4 ";
+    if (values.colorType == 0)
+        code += "C" + (Number(values.stdColor) + 1);
+    else if (values.colorType == 1)
+        code += ralName(values) + (values.patina ? "/P" : "");
+    else
+        code += COLORTYPES[values.colorType].articul;
+    return code;
+}
+
+function calcPower(model, values) {
+    var type = chosenType(model, values);
+    var t1 = Number(values.tempIn), t2 = Number(values.tempOut), t3 = Number(values.tempAir);
+    var meanDifference = (t1 + t2) / 2 - t3;
+    var tt;
+    if (meanDifference > 20 && t1 > 60)
+        tt = meanDifference / 50;
+    else
+        tt = ((t1 - t2) / Math.log((t1 - t3) / (t2 - t3))) / 50;
+    return Utils.roundHalfUp(Math.pow(tt, type.n) * type.qn * Number(values.sectionCount), 0);
+}
+
+// Litres per hour, from the already rounded heat output.
+function waterFlow(power, values) {
+    return Utils.roundHalfUp(power / (Number(values.tempIn) - Number(values.tempOut)) * 0.86, 0);
+}
+
+// Kilograms as text with one decimal.
+function netWeight(model, values) {
+    var type = chosenType(model, values);
+    var sections = Number(values.sectionCount);
+    var onFeet = feet(values);
+    return Utils.fixedText(type.m0 * (sections - onFeet) + type.m1 * onFeet, 1);
+}
+
+function colourText(values) {
+    if (values.colorType != 0 && values.colorType != 1)
+        return COLORTYPES[values.colorType].text;
+    if (values.colorType == 0)
+        return "окрашенный в стандартный цвет - " + STDCOLORS[values.stdColor].text;
+    return "окрашенный в цвет по " + ralName(values) + (values.patina ? " с патинированием" : "");
+}
+
+function caption(model, values) {
+    var type = chosenType(model, values);
+    var sections = Number(values.sectionCount);
+    var power = calcPower(model, values);
+    return "Чугунный радиатор KALVOR " + articul(model, values) + ", "
+            + sections + " секций (" + feet(values) + " секции с ножками), "
+            + "высотой " + type.h + " мм, "
+            + "шириной " + type.w + " мм, "
+            + "длиной " + type.d * sections + " мм, "
+            + colourText(values)
+            + ", "
+            + "подключение " + (values.connectionType == 0 ? "1/2\u2033" : "3/4\u2033") + ", "
+            + "тепловая мощность при температуре теплоносителя " + values.tempIn + "/" + values.tempOut + " \u00b0\u0421, "
+            + "температуре в помещении " + values.tempAir + " \u00b0\u0421 - " + power + " Вт, "
+            + "расход воды - " + waterFlow(power, values) + " л/час. "
+            + "Вес нетто " + netWeight(model, values) + " кг.";
+}
+
+// Euro for the whole radiator, not rounded.
+function calcPrice(model, values) {
+    var sections = Number(values.sectionCount);
+    var price = sections * (chosenType(model, values).price + COLORTYPES[values.colorType].price);
+    if (values.colorType == 1 && values.patina)
+        price += PATINA_PRICE * sections;
+    return price;
+}
+
+function inCatalogue(model, values) {
+    if (!model || !chosenType(model, values) || !COLORTYPES[values.colorType])
+        return false;
+    if (values.colorType == 0)
+        return STDCOLORS[values.stdColor] !== undefined;
+    if (values.colorType == 1)
+        return Ral.RAL[values.ralColor] !== undefined;
+    return true;
+}
+
+// Adds `id` and `foots` to values, then returns the result row with every field
+// of values copied over it, so an `amount` that values carries is kept. Returns
+// null, instead of failing halfway, for a choice that the catalogue does not have.
+function calculate(id, values) {
+    var model = getElementById(id);
+    if (!inCatalogue(model, values))
+        return null;
+    values.id = id;
+    values.foots = footsCount(Number(values.sectionCount));
+    var result = {
+        articul: articul(model, values),
+        caption: caption(model, values),
+        price: calcPrice(model, values),
+        amount: 1
+    };
+    for (var key in values)
+        result[key] = values[key];
+    return result;
+}
+
+// Replaces the one row of the calculation list, keeping the amount typed into it.
+function calculateResult(id, values) {
+    if (id < 0)
+        return;
+    var record = calculate(id, values);
+    if (!record)
+        return;
+    var list = resultPanel.model;
+    if (list.count === 0) {
+        list.append(record);
+    } else {
+        record.amount = list.get(0).amount;
+        list.set(0, record);
+    }
+    resultPanel.currentTab = 0;
+}
