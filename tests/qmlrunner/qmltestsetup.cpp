@@ -3,7 +3,7 @@
 #include "kalvorapplication.h"
 #include "testenvironment.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QLibraryInfo>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -35,6 +35,13 @@ private:
     QScopedPointer<TestEnvironment> m_env;
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(kalvor, QmlTestSetup)
+// The application object owns widgets (the copy menu, message boxes), so the runner needs a
+// QApplication; Quick Test uses the application that already exists.
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QmlTestSetup setup;
+    return quick_test_main_with_setup(argc, argv, "kalvor", nullptr, &setup);
+}
 
 #include "qmltestsetup.moc"
