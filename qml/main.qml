@@ -152,7 +152,7 @@ Window {
     Addons {
         id: addons
 
-        objectName: "addons"
+        objectName: "addonsPanel"
         anchors.top: menuBar.bottom
         anchors.topMargin: 10
         anchors.bottom: resultPanel.top

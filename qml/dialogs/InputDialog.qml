@@ -24,14 +24,15 @@ Window {
     }
 
     function accept() {
+        // hidden first: a box opened by the receiver would block closing afterwards
         var text = field.text;
+        hide();
         accepted(text);
-        close();
     }
 
     function reject() {
+        hide();
         rejected();
-        close();
     }
 
     flags: Qt.SplashScreen | Qt.FramelessWindowHint
@@ -41,70 +42,78 @@ Window {
     color: "transparent"
     visible: false
 
-    Image {
-        anchors.fill: parent
-        source: "qrc:///img/inputdialog-ground.png"
-    }
+    // sized from the window itself: the content item gets its size only once the window is shown
+    Item {
+        id: ground
 
-    DialogDragStrip {
-        objectName: "dragStrip"
-        dialog: dialog
-    }
+        width: dialog.width
+        height: dialog.height
 
-    Text {
-        id: captionText
-
-        y: 60
-        width: parent.width
-        height: 30
-        horizontalAlignment: Text.AlignHCenter
-        text: dialog.caption
-        color: "#ffffff"
-        font.family: "Arial"
-        font.bold: true
-        font.pointSize: 16
-    }
-
-    GridLayout {
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: captionText.top
-        anchors.topMargin: 50
-        columns: 2
-        columnSpacing: 20
-        rowSpacing: 20
-
-        WhiteLabel { text: dialog.label; Layout.fillWidth: true }
-        InputField {
-            id: field
-            objectName: "field"
-            Layout.minimumWidth: 150
-            Layout.minimumHeight: 28
-            Layout.fillWidth: true
-            Layout.maximumWidth: 150
-            onAccepted: dialog.accept()
+        Image {
+            anchors.fill: parent
+            source: "qrc:///img/inputdialog-ground.png"
         }
-    }
 
-    BlueButton {
-        objectName: "okButton"
-        width: 100
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 40
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.horizontalCenterOffset: -70
-        text: "Ок"
-        onClicked: dialog.accept()
-    }
+        DialogDragStrip {
+            objectName: "dialogDragStrip"
+            dialog: dialog
+        }
 
-    BlueButton {
-        objectName: "cancelButton"
-        width: 100
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 40
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.horizontalCenterOffset: 70
-        text: "Отмена"
-        onClicked: dialog.reject()
+        Text {
+            id: captionText
+
+            y: 60
+            width: parent.width
+            height: 30
+            horizontalAlignment: Text.AlignHCenter
+            text: dialog.caption
+            color: "#ffffff"
+            font.family: "Arial"
+            font.bold: true
+            font.pointSize: 16
+        }
+
+        GridLayout {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: captionText.top
+            anchors.topMargin: 50
+            columns: 2
+            columnSpacing: 20
+            rowSpacing: 20
+
+            WhiteLabel { text: dialog.label; Layout.fillWidth: true }
+            InputField {
+                id: field
+                objectName: "field"
+                Layout.minimumWidth: 150
+                Layout.minimumHeight: 28
+                Layout.fillWidth: true
+                Layout.maximumWidth: 150
+                onAccepted: dialog.accept()
+            }
+        }
+
+        BlueButton {
+            objectName: "okButton"
+            width: 100
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 40
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.horizontalCenterOffset: -70
+            text: "Ок"
+            onClicked: dialog.accept()
+        }
+
+        BlueButton {
+            objectName: "cancelButton"
+            width: 100
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 40
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.horizontalCenterOffset: 70
+            text: "Отмена"
+            onClicked: dialog.reject()
+        }
     }
 }
