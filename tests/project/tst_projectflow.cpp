@@ -271,7 +271,9 @@ private slots:
         const QJsonObject saved = readJson(path);
         QCOMPARE(saved.value("signature").toString(), QStringLiteral("KALVOR_V1"));
         QCOMPARE(saved.value("currency").toString(), QStringLiteral("руб."));
-        QVERIFY(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d$")
+        // today, in local time, without zone or fraction
+        QVERIFY(QRegularExpression(QDate::currentDate().toString(Qt::ISODate) +
+                                   "T\\d\\d:\\d\\d:\\d\\d$")
                     .match(saved.value("date").toString())
                     .hasMatch());
         const QJsonArray spec = saved.value("spec").toArray();
@@ -292,6 +294,7 @@ private slots:
         QTRY_COMPARE(windowProperty("fileName").toString(), path);
         QCOMPARE(loadErrorText(), QString());
         QCOMPARE(specRows(), rows);
+        QTest::qWait(100);
         QCOMPARE(windowProperty("state").toString(), QStringLiteral("calc"));
         QVERIFY(!windowProperty("needSave").toBool());
         QCOMPARE(part("resultPanel")->property("currentTab").toInt(), 1);
