@@ -1,5 +1,5 @@
 import QtQuick 2.5
-import QtQuick.Window 2.2
+import QtQuick.Window 2.13
 import QtQuick.Controls 1.4
 import QtQuick.Controls.Styles 1.4
 import QtQuick.Layouts 1.1
@@ -16,6 +16,17 @@ Window {
 
     signal accepted(var data)
 
+    function centre() {
+        var owner = transientParent;
+        if (owner) {
+            x = owner.x + (owner.width - width) / 2;
+            y = owner.y + (owner.height - height) / 2;
+        } else {
+            x = (Screen.desktopAvailableWidth - width) / 2;
+            y = (Screen.desktopAvailableHeight - height) / 2;
+        }
+    }
+
     function exec(data) {
         titleField.text = data.title;
         numberBox.value = data.number;
@@ -23,6 +34,7 @@ Window {
         nameField.text = data.name;
         phoneField.text = data.phone;
         emailField.text = data.email;
+        centre();
         show();
         requestActivate();
         titleField.forceActiveFocus();
@@ -87,6 +99,8 @@ Window {
 
             anchors.left: parent.left
             anchors.right: parent.right
+            anchors.leftMargin: 40
+            anchors.rightMargin: 40
             anchors.top: caption.top
             anchors.topMargin: 50
             columns: 2
