@@ -34,6 +34,7 @@ Window {
         nameField.text = data.name;
         phoneField.text = data.phone;
         emailField.text = data.email;
+        dateField.closeCalendar();
         centre();
         show();
         requestActivate();

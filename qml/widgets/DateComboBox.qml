@@ -19,6 +19,10 @@ TextField {
         calendar.selectedDate = Utils.parceDate(field.text);
     }
 
+    function closeCalendar() {
+        dropDown.visible = false;
+    }
+
     inputMask: "99.99.9999;_"
     font.family: fonts.defFont
     font.bold: true
