@@ -98,6 +98,8 @@ Window {
         GridLayout {
             id: grid
 
+            // the open calendar covers the buttons below
+            z: 1
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.leftMargin: 40

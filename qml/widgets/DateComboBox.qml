@@ -73,6 +73,9 @@ TextField {
             id: calendar
 
             objectName: "calendar"
+            width: 280
+            height: 230
+            locale: Qt.locale("ru_RU")
             onClicked: {
                 field.text = Utils.dateToStr(date);
                 field.forceActiveFocus();
