@@ -33,6 +33,8 @@ Window {
         show();
         requestActivate();
         field.forceActiveFocus();
+        // typing replaces the proposed value
+        field.selectAll();
     }
 
     function accept() {
