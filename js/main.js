@@ -81,6 +81,7 @@ function sceneCompleted() {
     menuBar.setEnabled("addons", false);
 }
 
+// The model descriptions arrive with the information panel; until then a model has none.
 function modelDescription(id) {
     return "";
 }
