@@ -82,6 +82,7 @@ function sceneCompleted() {
     menuBar.setEnabled("addons", false);
 }
 
+// The model descriptions arrive with the information panel; until then a model has none.
 function modelDescription(id) {
     return "";
 }

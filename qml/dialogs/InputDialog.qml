@@ -1,5 +1,5 @@
 import QtQuick 2.5
-import QtQuick.Window 2.2
+import QtQuick.Window 2.13
 import QtQuick.Layouts 1.1
 import ".."
 import "../widgets"
@@ -16,11 +16,25 @@ Window {
     signal accepted(string data)
     signal rejected()
 
+    function centre() {
+        var owner = transientParent;
+        if (owner) {
+            x = owner.x + (owner.width - width) / 2;
+            y = owner.y + (owner.height - height) / 2;
+        } else {
+            x = (Screen.desktopAvailableWidth - width) / 2;
+            y = (Screen.desktopAvailableHeight - height) / 2;
+        }
+    }
+
     function exec(v) {
         field.text = String(v);
+        centre();
         show();
         requestActivate();
         field.forceActiveFocus();
+        // typing replaces the proposed value
+        field.selectAll();
     }
 
     function accept() {
@@ -76,6 +90,8 @@ Window {
         GridLayout {
             anchors.left: parent.left
             anchors.right: parent.right
+            anchors.leftMargin: 60
+            anchors.rightMargin: 60
             anchors.top: captionText.top
             anchors.topMargin: 50
             columns: 2

@@ -1,5 +1,5 @@
 import QtQuick 2.5
-import QtQuick.Window 2.2
+import QtQuick.Window 2.13
 import QtQuick.Controls 1.4
 import QtQuick.Controls.Styles 1.4
 import QtQuick.Layouts 1.1
@@ -16,6 +16,17 @@ Window {
 
     signal accepted(var data)
 
+    function centre() {
+        var owner = transientParent;
+        if (owner) {
+            x = owner.x + (owner.width - width) / 2;
+            y = owner.y + (owner.height - height) / 2;
+        } else {
+            x = (Screen.desktopAvailableWidth - width) / 2;
+            y = (Screen.desktopAvailableHeight - height) / 2;
+        }
+    }
+
     function exec(data) {
         titleField.text = data.title;
         numberBox.value = data.number;
@@ -23,6 +34,8 @@ Window {
         nameField.text = data.name;
         phoneField.text = data.phone;
         emailField.text = data.email;
+        dateField.closeCalendar();
+        centre();
         show();
         requestActivate();
         titleField.forceActiveFocus();
@@ -85,8 +98,12 @@ Window {
         GridLayout {
             id: grid
 
+            // the open calendar covers the buttons below
+            z: 1
             anchors.left: parent.left
             anchors.right: parent.right
+            anchors.leftMargin: 40
+            anchors.rightMargin: 40
             anchors.top: caption.top
             anchors.topMargin: 50
             columns: 2

@@ -35,6 +35,13 @@ Item {
     height: 70
 
     onCheckedChanged: requestOffset(-1)
+    // a button disabled under the pointer gets no leave event
+    onEnabledChanged: {
+        if (!enabled) {
+            selected = false;
+            requestOffset(0);
+        }
+    }
     onTurnChanged: if (!spinning) turnTo(turn)
     onSpinningChanged: {
         if (spinning) {

@@ -19,6 +19,10 @@ TextField {
         calendar.selectedDate = Utils.parceDate(field.text);
     }
 
+    function closeCalendar() {
+        dropDown.visible = false;
+    }
+
     inputMask: "99.99.9999;_"
     font.family: fonts.defFont
     font.bold: true
@@ -69,6 +73,9 @@ TextField {
             id: calendar
 
             objectName: "calendar"
+            width: 280
+            height: 230
+            locale: Qt.locale("ru_RU")
             onClicked: {
                 field.text = Utils.dateToStr(date);
                 field.forceActiveFocus();

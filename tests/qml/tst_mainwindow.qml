@@ -1,6 +1,7 @@
 import QtQuick 2.5
 import QtTest 1.1
 import QtQuick.Dialogs 1.2
+import QtQuick.Window 2.2
 import "../../js/utils.js" as Utils
 
 // The real main window with the real App, driven as a user drives it. Every test starts the
@@ -463,6 +464,23 @@ Item {
             mouseRelease(strip, 80, 25);
             tryCompare(win, "x", x0 + 30);
             compare(win.y, y0 + 20);
+        }
+    
+        function test_window_buttons() {
+            start();
+            var group = part("windowButtons");
+            var maximize = findChild(group, "maximize");
+            verify(maximize.image.indexOf("windowmenu-button-norm.png") > 0);
+            mouseClick(maximize);
+            tryCompare(win, "visibility", Window.Maximized);
+            verify(maximize.image.indexOf("windowmenu-button-norm.png") > 0);
+            compare(maximize.offset, 1);
+            mouseClick(maximize);
+            tryCompare(win, "visibility", Window.Windowed);
+            verify(maximize.image.indexOf("windowmenu-button-max.png") > 0);
+            mouseClick(findChild(group, "minimize"));
+            tryCompare(win, "visibility", Window.Minimized);
+            verify(maximize.image.indexOf("windowmenu-button-max.png") > 0);
         }
     }
 }
