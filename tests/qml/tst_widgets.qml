@@ -27,6 +27,9 @@ Item {
     BlueButton { id: longButton; x: 10; y: 50; text: "Добавить результаты в спецификацию" }
     BlueButton { id: fixedButton; x: 10; y: 90; width: 100; text: "Отмена" }
 
+    ScrollButton { id: scrollDown; x: 200; y: 10 }
+    ScrollButton { id: scrollUp; x: 230; y: 10; down: false; hoverColor: "#e46657" }
+
     SignalSpy { id: clickSpy; signalName: "clicked" }
 
     TestCase {
@@ -102,6 +105,30 @@ Item {
             verify(Qt.colorEqual(caption.color, "white"));
             mouseClick(shortButton, 5, 5);
             compare(clickSpy.count, 1);
+        }
+    }
+
+    TestCase {
+        name: "ScrollButton"
+
+        function test_states_from_the_host() {
+            compare(scrollDown.width, 18);
+            compare(scrollDown.height, 18);
+            var face = findChild(scrollDown, "face");
+            verify(String(findChild(scrollDown, "arrow").source).indexOf("/img/scroll-down.png") > 0);
+            verify(String(findChild(scrollUp, "arrow").source).indexOf("/img/scroll-up.png") > 0);
+            verify(Qt.colorEqual(face.color, "transparent"));
+            scrollDown.hovered = true;
+            verify(Qt.colorEqual(face.color, "#424246"));
+            compare(face.x, -1);
+            scrollDown.pressed = true;
+            compare(face.x, 1);
+            compare(face.y, 1);
+            scrollDown.hovered = false;
+            scrollDown.pressed = false;
+            compare(face.x, 0);
+            scrollUp.hovered = true;
+            verify(Qt.colorEqual(findChild(scrollUp, "face").color, "#e46657"));
         }
     }
 }
