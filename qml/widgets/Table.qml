@@ -58,9 +58,10 @@ Item {
         total = sumOf(sums);
     }
 
-    // Recomputes rows first to last; true when a shown sum changed.
+    // Recomputes rows first to last; true when a shown sum changed. The sums are kept
+    // in place: the list is never copied for a change of a few rows.
     function updateRows(first, last) {
-        var sums = rowSums.slice();
+        var sums = rowSums;
         var differs = false;
         for (var i = first; i <= last && i < rowCount(); ++i) {
             var sum = rowSum(i);
@@ -69,7 +70,6 @@ Item {
                 differs = true;
             }
         }
-        rowSums = sums;
         total = sumOf(sums);
         if (differs)
             summChanged();
@@ -77,21 +77,26 @@ Item {
     }
 
     function rowsInserted(first, last) {
-        var sums = rowSums.slice();
+        var sums = rowSums;
         var added = [];
         for (var i = first; i <= last; ++i)
             added.push(rowSum(i));
-        Array.prototype.splice.apply(sums, [first, 0].concat(added));
-        rowSums = sums;
+        if (first === sums.length) {
+            for (i = 0; i < added.length; ++i)
+                sums.push(added[i]);
+        } else {
+            Array.prototype.splice.apply(sums, [first, 0].concat(added));
+        }
         total = sumOf(sums);
         summChanged();
     }
 
+    // The current number stays, so it marks the row that follows; an empty list has none.
     function rowsRemoved(first, last) {
-        var sums = rowSums.slice();
-        sums.splice(first, last - first + 1);
-        rowSums = sums;
-        total = sumOf(sums);
+        rowSums.splice(first, last - first + 1);
+        total = sumOf(rowSums);
+        if (rowCount() === 0)
+            current = -1;
     }
 
     // The currency or a rate changed: every shown price may have.

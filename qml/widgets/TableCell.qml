@@ -1,4 +1,4 @@
-import QtQuick 2.5
+import QtQuick 2.7
 
 // One cell of a table row: a text, or the amount box. A press makes the row current;
 // a right press on a text offers to copy it.

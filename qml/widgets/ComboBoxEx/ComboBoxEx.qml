@@ -115,6 +115,8 @@ FocusScope {
         width: combo.width
         height: combo.down ? combo.openHeight : 0
         visible: height > 20
+        // a list still closing takes no presses: they belong to what lies under it
+        enabled: combo.down
         clip: true
 
         Behavior on height {
