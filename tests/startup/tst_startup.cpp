@@ -91,8 +91,10 @@ private slots:
         env.remove(QStringLiteral("QT_QUICK_BACKEND"));
         program.setProcessEnvironment(env);
         program.setWorkingDirectory(m_env.path());
-        program.start(qEnvironmentVariable("KALVOR_PROGRAM_DIR") + QStringLiteral("/kalvor"),
-                      QStringList());
+        // KALVOR_PROGRAM names an installed program (the package check starts it by its link).
+        const QString path = qEnvironmentVariable(
+            "KALVOR_PROGRAM", qEnvironmentVariable("KALVOR_PROGRAM_DIR") + QStringLiteral("/kalvor"));
+        program.start(path, QStringList());
         QVERIFY(program.waitForStarted());
 
         quint32 window = 0;
