@@ -14,9 +14,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMetaMethod>
+#include <QProcess>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QSslSocket>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QtTest>
 #include <functional>
@@ -567,6 +569,44 @@ private slots:
         delete u;
     }
 
+    void keyAndSignatureMadeWithOpensslAreAccepted()
+    {
+        // The maker's procedure of the README, step by step.
+        const QString openssl = QStandardPaths::findExecutable("openssl");
+        if (openssl.isEmpty())
+            QSKIP("no openssl command");
+        bool ok = true;
+        auto run = [&](const QStringList &arguments) {
+            QProcess p;
+            p.start(openssl, arguments);
+            ok = ok && p.waitForFinished(10000) && p.exitCode() == 0;
+            return p.readAllStandardOutput();
+        };
+        const QString key = m_env.path() + "/maker.pem";
+        const QString installerPath = m_env.path() + "/kalvor-0.9.3.run";
+        const QByteArray installer = installerBytes(10000);
+        writeFile(installerPath, installer);
+        run({"genpkey", "-algorithm", "ed25519", "-out", key});
+        const QByteArray der = run({"pkey", "-in", key, "-pubout", "-outform", "DER"});
+        QCOMPARE(der.size(), 44);
+        const QByteArray signature =
+            run({"pkeyutl", "-sign", "-rawin", "-inkey", key, "-in", installerPath});
+        QVERIFY(ok);
+        QCOMPARE(signature.size(), 64);
+
+        m_server.setBody("/files/kalvor-0.9.3.run", installer);
+        announce("/files/kalvor-0.9.3.run",
+                 QStringLiteral("sig=\"%1\"").arg(QString::fromLatin1(signature.toBase64())));
+        m_acceptNeed = true;
+        m_acceptReady = true;
+        QUpdater *u =
+            makeUpdater(m_server.url(manifestPath), QString::fromLatin1(der.right(32).toBase64()));
+        QVERIFY(runCheck(u));
+        QCOMPARE(m_log.last(), QStringLiteral("started"));
+        QCOMPARE(opened(1), QStringList{tempFile("kalvor-0.9.3.run")});
+        delete u;
+    }
+
     void unverifiedInstallerIsNotStarted_data()
     {
         QTest::addColumn<QString>("signature"); // "good", "other key", or the attribute's text
@@ -728,11 +768,20 @@ private slots:
         delete u;
     }
 
+    void installerPathThatCannotBeCreatedEndsTheUpdate_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("folder planted at the name") << "/files/setup.bin";
+        QTest::newRow("name that is the parent folder") << "/files/..";
+        QTest::newRow("empty name") << "/files/";
+    }
+
     void installerPathThatCannotBeCreatedEndsTheUpdate()
     {
+        QFETCH(QString, path);
         QVERIFY(QDir().mkpath(tempFile("setup.bin") + "/inside"));
-        m_server.setBody("/files/setup.bin", "installer");
-        announce("/files/setup.bin", QString());
+        m_server.setBody(path, "installer");
+        announce(path, QString());
         m_acceptNeed = true;
         QUpdater *u = makeUpdater();
         QVERIFY(runCheck(u));
@@ -740,6 +789,7 @@ private slots:
         QVERIFY(m_log.last().size() > QString("error:" + creationError).size());
         QCOMPARE(m_server.requestedTargets(), QStringList{manifestPath});
         QVERIFY(QFileInfo(tempFile("setup.bin") + "/inside").isDir());
+        QVERIFY(QFileInfo(m_env.tempPath()).isDir());
 
         // Released: a later check runs.
         m_log.clear();
