@@ -1,5 +1,9 @@
 import QtQuick 2.5
 import QtQuick.Window 2.2
+import QtQuick.Dialogs 1.2
+import "elements"
+import "dialogs"
+import "../js/main.js" as Main
 
 Window {
     id: mainWindow
@@ -14,11 +18,14 @@ Window {
     property real usd: 1.00
     property int oldX: 0
     property int oldY: 0
+    readonly property int minY: modelMenu.y + 430
 
-    function ready() {
-        var stored = parseInt(App.value("currency"), 10);
-        currency = isNaN(stored) ? 0 : stored;
-    }
+    function updateTitle() { Main.updateTitle(); }
+    function resultChanged() { Main.resultChanged(); }
+    function updateMenuEnabling() { Main.updateMenuEnabling(); }
+    function updateAddonPrices() { Main.updateAddonPrices(); }
+    function ready() { Main.ready(); }
+    function msg(message, timeout) { statusLine.msg(message, timeout); }
 
     objectName: "mainWindow"
     flags: Qt.Window | Qt.FramelessWindowHint
@@ -30,6 +37,16 @@ Window {
     title: "Kalvor - программа по подбору радиаторов"
 
     onTitleChanged: ready()
+    onCurrencyChanged: {
+        App.setValue("currency", currency);
+        updateAddonPrices();
+    }
+    onNeedSaveChanged: {
+        updateTitle();
+        menuBar.setEnabled("save", needSave);
+    }
+    onFileNameChanged: updateTitle()
+    Component.onCompleted: Main.sceneCompleted()
 
     Image {
         anchors.fill: parent
@@ -37,13 +54,255 @@ Window {
         fillMode: Image.Tile
     }
 
+    Item {
+        id: startBackground
+
+        objectName: "startBackground"
+        anchors.fill: parent
+        visible: modelMenu.selectedItem === null && !menuBar.addonsSelected
+
+        Image {
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 20
+            source: "qrc:///img/logo.png"
+        }
+
+        Image {
+            anchors.centerIn: parent
+            source: "qrc:///img/logo-capt.png"
+        }
+    }
+
+    Menu {
+        id: menuBar
+
+        objectName: "menuBar"
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        z: 1025
+        title: mainWindow.title
+        currency: mainWindow.currency === 0 ? "_r" : "_e"
+
+        onActionNewProject: Main.checkSaveAndRun(Main.newProject)
+        onActionOpenProject: Main.checkSaveAndRun(Main.openProject)
+        onActionSaveProject: Main.saveProject()
+        onActionExport: Main.exportTo(index)
+        onActionPrint: Main.printProject()
+        onActionCurrency: Main.changeCurrency()
+        onActionClose: Main.checkSaveAndRun(Main.closeWindow)
+        onAddonsSelectedChanged: Main.addonsToggled(addonsSelected)
+
+        MouseArea {
+            id: dragStrip
+
+            objectName: "dragStrip"
+            anchors.top: parent.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.rightMargin: 100
+            height: 15
+            cursorShape: mainWindow.visibility === Window.Maximized ? Qt.ArrowCursor
+                         : (pressed ? Qt.ClosedHandCursor : Qt.OpenHandCursor)
+            onPressed: {
+                mainWindow.oldX = mouse.x;
+                mainWindow.oldY = mouse.y;
+            }
+            // the strip moves with the window, so the pressed position stays the reference
+            onPositionChanged: {
+                if (pressed && (mouse.buttons & Qt.LeftButton)) {
+                    mainWindow.x += mouse.x - mainWindow.oldX;
+                    mainWindow.y += mouse.y - mainWindow.oldY;
+                }
+            }
+        }
+    }
+
+    TMenu {
+        id: modelMenu
+
+        objectName: "modelMenu"
+        anchors.top: menuBar.bottom
+        anchors.bottom: resultPanel.visible ? resultPanel.top : parent.bottom
+        anchors.bottomMargin: 30
+        x: 20
+        visible: false
+
+        onSelectedItemChanged: Main.modelChosen(selectedItem)
+    }
+
+    MainPanel {
+        id: mainPanel
+
+        objectName: "mainPanel"
+        anchors.top: menuBar.bottom
+        anchors.topMargin: 10
+        anchors.left: modelMenu.right
+        anchors.leftMargin: 10
+        anchors.right: info.left
+        anchors.rightMargin: 10
+        height: 400
+        z: 1024
+        visible: false
+
+        onSampleChanged: info.image = sample
+    }
+
+    Addons {
+        id: addons
+
+        objectName: "addonsPanel"
+        anchors.top: menuBar.bottom
+        anchors.topMargin: 10
+        anchors.bottom: resultPanel.top
+        anchors.bottomMargin: 10
+        anchors.left: parent.left
+        anchors.leftMargin: 10
+        anchors.right: parent.right
+        anchors.rightMargin: 10
+        visible: false
+    }
+
+    Info {
+        id: info
+
+        objectName: "info"
+        anchors.top: menuBar.bottom
+        anchors.bottom: parent.bottom
+        x: mainWindow.width
+
+        Behavior on x {
+            NumberAnimation { duration: 150 }
+        }
+    }
+
+    ResultPanel {
+        id: resultPanel
+
+        objectName: "resultPanel"
+        anchors.left: parent.left
+        anchors.right: info.left
+        y: mainWindow.minY
+        height: mainWindow.height - y
+        visible: false
+
+        onChanged: mainWindow.resultChanged()
+    }
+
+    MouseArea {
+        id: splitter
+
+        property real pressY: 0
+
+        objectName: "splitter"
+        anchors.left: resultPanel.left
+        anchors.right: resultPanel.right
+        y: resultPanel.y + 40
+        height: 10
+        z: 2048
+        visible: resultPanel.visible
+        cursorShape: Qt.SplitVCursor
+        onPressed: pressY = mouse.y
+        onPositionChanged: {
+            if (!pressed || !(mouse.buttons & Qt.LeftButton))
+                return;
+            var top = Math.max(mainWindow.minY, resultPanel.y + mouse.y - pressY);
+            if (mainWindow.height - top >= 200)
+                resultPanel.y = top;
+        }
+    }
+
+    StatusLine {
+        id: statusLine
+
+        objectName: "statusLine"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+    }
+
     Rectangle {
         id: root
 
         objectName: "stateHolder"
         anchors.fill: parent
+        z: 4096
         color: "transparent"
         border.color: "#4a4747"
         border.width: 1
+
+        states: [
+            State {
+                name: "main"
+                PropertyChanges { target: modelMenu; visible: true }
+            },
+            State {
+                name: "calc"
+                PropertyChanges { target: modelMenu; visible: true }
+                PropertyChanges { target: mainPanel; visible: modelMenu.selectedItem !== null }
+                PropertyChanges { target: resultPanel; visible: true }
+                PropertyChanges { target: startBackground; visible: false }
+                PropertyChanges {
+                    target: info
+                    x: modelMenu.selectedItem !== null ? mainWindow.width - info.width : mainWindow.width
+                }
+            },
+            State {
+                name: "addon"
+                PropertyChanges { target: resultPanel; visible: true }
+                PropertyChanges { target: addons; visible: true }
+                PropertyChanges { target: startBackground; visible: false }
+            }
+        ]
+    }
+
+    NewProjectDialog {
+        id: projectDialog
+
+        objectName: "projectDialog"
+        onAccepted: Main.projectAccepted(data)
+    }
+
+    InputDialog {
+        id: rateDialog
+
+        objectName: "rateDialog"
+        caption: "Изменение курса валюты"
+        label: "Курс Евро"
+        onAccepted: Main.rateAccepted(data)
+    }
+
+    MessageDialog {
+        id: rateError
+
+        objectName: "rateError"
+        title: "Invalid number"
+        icon: StandardIcon.Critical
+        standardButtons: StandardButton.Ok
+    }
+
+    MessageDialog {
+        id: loadError
+
+        objectName: "loadError"
+        title: "Error loading file"
+        icon: StandardIcon.Critical
+        standardButtons: StandardButton.Ok
+    }
+
+    MessageDialog {
+        id: saveQuestion
+
+        property var pendingAction: null
+
+        objectName: "saveQuestion"
+        title: "Проект изменен"
+        text: "Сохранить изменения в проекте перед закрытием?"
+        icon: StandardIcon.Warning
+        standardButtons: StandardButton.Save | StandardButton.Discard | StandardButton.Cancel
+        onAccepted: Main.runPendingAction(true)
+        onDiscard: Main.runPendingAction(false)
+        onRejected: Main.dropPendingAction()
     }
 }

@@ -1,0 +1,241 @@
+import QtQuick 2.5
+import QtQuick.Window 2.2
+import ".."
+
+// The menu bar: window title, window buttons and the row of project actions.
+Rectangle {
+    id: menu
+
+    property string title: ""
+    property string currency: ""
+    property alias addonsSelected: addonsButton.checked
+    readonly property int itemHeight: 58
+    readonly property var exportTargets: [
+        { text: "MS Excel", image: "qrc:///img/menu/excel.png" },
+        { text: "MS Word", image: "qrc:///img/menu/word.png" },
+        { text: "OO Calc", image: "qrc:///img/menu/oo-calc.png" }
+    ]
+    readonly property var hostWindow: Window.window
+
+    signal actionNewProject()
+    signal actionOpenProject()
+    signal actionSaveProject()
+    signal actionExport(int index)
+    signal actionAddons()
+    signal actionPrint()
+    signal actionCurrency()
+    signal actionClose()
+
+    // the first button of that name only; an unknown name changes nothing
+    function setEnabled(buttonId, e) {
+        for (var i = 0; i < buttonRow.children.length; ++i) {
+            var button = buttonRow.children[i];
+            if (button.objectName === buttonId) {
+                button.enabled = e;
+                return;
+            }
+        }
+    }
+
+    width: parent ? parent.width : 0
+    height: 120
+    color: "#3e4045"
+
+    Fonts { id: fonts }
+
+    Image {
+        y: menu.height
+        width: menu.width
+        height: 4
+        source: "qrc:///img/menu-groundfooter.png"
+        fillMode: Image.TileHorizontally
+    }
+
+    Text {
+        objectName: "title"
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.topMargin: 5
+        anchors.leftMargin: 20
+        anchors.rightMargin: 100
+        horizontalAlignment: Text.AlignHCenter
+        elide: Text.ElideRight
+        text: menu.title
+        color: "lightgray"
+        font.family: fonts.fontBanderaProBold
+        font.bold: true
+        font.italic: false
+        font.pointSize: 11
+    }
+
+    Item {
+        objectName: "windowButtons"
+        anchors.top: parent.top
+        anchors.topMargin: 15
+        anchors.right: parent.right
+        anchors.rightMargin: 15
+        width: 90
+        height: 20
+        z: 1
+
+        WindowButton {
+            objectName: "minimize"
+            x: 0
+            image: "qrc:///img/windowmenu-button-min.png"
+            onClicked: {
+                menu.hostWindow.showMinimized();
+                maximizeButton.image = "qrc:///img/windowmenu-button-max.png";
+            }
+        }
+
+        WindowButton {
+            id: maximizeButton
+
+            objectName: "maximize"
+            x: 35
+            image: "qrc:///img/windowmenu-button-norm.png"
+            onClicked: {
+                if (menu.hostWindow.visibility === Window.Maximized) {
+                    menu.hostWindow.showNormal();
+                    image = "qrc:///img/windowmenu-button-max.png";
+                } else {
+                    menu.hostWindow.showMaximized();
+                    image = "qrc:///img/windowmenu-button-norm.png";
+                }
+                rest();
+            }
+        }
+
+        WindowButton {
+            objectName: "close"
+            x: 70
+            image: "qrc:///img/windowmenu-button-close.png"
+            onClicked: menu.actionClose()
+        }
+    }
+
+    Row {
+        id: buttonRow
+
+        objectName: "buttonRow"
+        anchors.fill: parent
+        anchors.margins: 20
+        anchors.topMargin: 40
+        spacing: 10
+
+        MenuButton {
+            objectName: "new"
+            image: "new"
+            text: "Новый проект"
+            onClicked: menu.actionNewProject()
+        }
+
+        MenuButton {
+            objectName: "open"
+            image: "open"
+            text: "Открыть"
+            onClicked: menu.actionOpenProject()
+        }
+
+        MenuButton {
+            objectName: "save"
+            image: "save"
+            text: "Сохранить"
+            onClicked: menu.actionSaveProject()
+        }
+
+        MenuButton {
+            id: exportButton
+
+            objectName: "export"
+            image: "export"
+            text: "Экспорт"
+            checkable: true
+            rotated: false
+            submenu: true
+        }
+
+        MenuButton {
+            objectName: "print"
+            image: "print"
+            text: "Печать"
+            onClicked: menu.actionPrint()
+        }
+
+        MenuButton {
+            id: addonsButton
+
+            objectName: "addons"
+            image: "addons"
+            text: "Комплектующие"
+            checkable: true
+            onClicked: menu.actionAddons()
+        }
+
+        MenuButton {
+            objectName: "currency"
+            image: "currency" + menu.currency
+            text: "Валюта"
+            onClicked: menu.actionCurrency()
+        }
+
+        MenuButton {
+            objectName: "help"
+            image: "help"
+            text: "Помощь"
+        }
+    }
+
+    MouseArea {
+        objectName: "exportCatcher"
+        x: exportMenu.x - (menu.hostWindow ? menu.hostWindow.width : 0)
+        y: exportMenu.y - (menu.hostWindow ? menu.hostWindow.height : 0)
+        width: 2 * (menu.hostWindow ? menu.hostWindow.width : 0)
+        height: 2 * (menu.hostWindow ? menu.hostWindow.height : 0)
+        z: 1024
+        enabled: exportButton.checked
+        onPressed: exportButton.checked = false
+    }
+
+    Item {
+        id: exportMenu
+
+        objectName: "exportMenu"
+        x: buttonRow.x + exportButton.x
+        y: buttonRow.y + exportButton.height
+        width: 200
+        height: exportButton.checked ? 3 * menu.itemHeight + 4 : 0
+        visible: height > 24
+        clip: true
+        z: 1025
+
+        Behavior on height {
+            NumberAnimation { duration: 400; easing.type: Easing.OutBounce }
+        }
+
+        Column {
+            Repeater {
+                model: menu.exportTargets
+
+                ExportEntry {
+                    objectName: "exportEntry" + index
+                    text: modelData.text
+                    image: modelData.image
+                    height: menu.itemHeight
+                    onClicked: {
+                        exportButton.checked = false;
+                        menu.actionExport(index);
+                    }
+                }
+            }
+
+            Image {
+                width: 200
+                height: 4
+                source: "qrc:///img/menu-groundfooter.png"
+                fillMode: Image.TileHorizontally
+            }
+        }
+    }
+}

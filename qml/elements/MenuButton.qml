@@ -1,0 +1,133 @@
+import QtQuick 2.5
+import ".."
+
+// Icon button of the menu bar with its caption; optionally checkable.
+Item {
+    id: button
+
+    property string image: ""
+    property string text: ""
+    property bool selected: false
+    property bool checkable: false
+    property bool checked: false
+    property bool rotated: true
+    property bool submenu: false
+    property int offset: 0
+    readonly property string stateSuffix: !enabled ? "-d" : (selected ? "-s" : "")
+    readonly property real turn: checked && submenu ? 180 : 0
+    readonly property bool spinning: checked && rotated
+
+    signal clicked()
+
+    // a checked button stays sunk
+    function requestOffset(value) {
+        offset = checked ? 1 : value;
+    }
+
+    function turnTo(angle) {
+        spin.stop();
+        turnAnimation.stop();
+        turnAnimation.to = angle;
+        turnAnimation.start();
+    }
+
+    width: Math.max(120, caption.implicitWidth + 10)
+    height: 70
+
+    onCheckedChanged: requestOffset(-1)
+    // a button disabled under the pointer gets no leave event
+    onEnabledChanged: {
+        if (!enabled) {
+            selected = false;
+            requestOffset(0);
+        }
+    }
+    onTurnChanged: if (!spinning) turnTo(turn)
+    onSpinningChanged: {
+        if (spinning) {
+            turnAnimation.stop();
+            spin.start();
+        } else {
+            turnTo(turn);
+        }
+    }
+
+    Fonts { id: fonts }
+
+    Rectangle {
+        id: body
+
+        objectName: "body"
+        width: button.width
+        height: button.height
+        x: button.offset
+        y: button.offset
+        color: button.checked ? "black" : "transparent"
+
+        Image {
+            id: icon
+
+            objectName: "icon"
+            anchors.top: parent.top
+            anchors.topMargin: 5
+            anchors.horizontalCenter: parent.horizontalCenter
+            source: "qrc:///img/menu/" + button.image + button.stateSuffix + ".png"
+        }
+
+        Text {
+            id: caption
+
+            objectName: "caption"
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 5
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: button.text
+            color: button.enabled ? "white" : "gray"
+            font.family: fonts.fontRobotoMedium
+            font.bold: true
+            font.pointSize: 12
+        }
+    }
+
+    NumberAnimation {
+        id: turnAnimation
+
+        target: icon
+        property: "rotation"
+        duration: 400
+        easing.type: Easing.OutBounce
+    }
+
+    NumberAnimation {
+        id: spin
+
+        target: icon
+        property: "rotation"
+        from: 0
+        to: 360
+        duration: 10000
+        loops: Animation.Infinite
+    }
+
+    MouseArea {
+        objectName: "mouseArea"
+        anchors.fill: parent
+        hoverEnabled: true
+        onEntered: {
+            button.selected = true;
+            button.requestOffset(-1);
+        }
+        onExited: {
+            button.selected = false;
+            button.requestOffset(0);
+        }
+        onPressed: button.requestOffset(1)
+        // acts wherever the pointer is let go
+        onReleased: {
+            if (button.checkable)
+                button.checked = !button.checked;
+            button.requestOffset(-1);
+            button.clicked();
+        }
+    }
+}

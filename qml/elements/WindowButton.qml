@@ -1,0 +1,39 @@
+import QtQuick 2.5
+
+// Small picture button of the window group (minimise, maximise, close).
+Item {
+    id: button
+
+    property string image: ""
+    property int offset: 1
+
+    signal clicked()
+
+    function rest() {
+        offset = 1;
+    }
+
+    width: 20
+    height: 20
+
+    Image {
+        objectName: "picture"
+        x: button.offset
+        y: button.offset
+        width: 18
+        height: 18
+        source: button.image
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        hoverEnabled: true
+        onEntered: button.offset = 0
+        onExited: button.offset = 1
+        onPressed: button.offset = 2
+        onReleased: {
+            button.offset = 0;
+            button.clicked();
+        }
+    }
+}

@@ -1,0 +1,98 @@
+import QtQuick 2.5
+import ".."
+
+// The push button of the interface, drawn from picture pieces.
+Item {
+    id: button
+
+    property string text: ""
+    property int offset: 0
+
+    signal clicked()
+
+    implicitWidth: caption.implicitWidth + 30
+    implicitHeight: 30
+
+    Fonts { id: fonts }
+
+    Item {
+        id: face
+
+        objectName: "face"
+        width: button.width
+        height: button.height
+        x: button.offset
+        y: button.offset
+
+        Image {
+            id: leftCap
+            x: 0
+            width: 6
+            height: parent.height
+            source: "qrc:///img/bluebutton-left.png"
+            fillMode: Image.Stretch
+        }
+
+        Image {
+            id: rightCap
+            anchors.right: parent.right
+            width: 6
+            height: parent.height
+            source: "qrc:///img/bluebutton-right.png"
+            fillMode: Image.Stretch
+        }
+
+        Image {
+            anchors.left: leftCap.right
+            anchors.right: rightCap.left
+            anchors.top: parent.top
+            height: 5
+            source: "qrc:///img/bluebutton-top.png"
+            fillMode: Image.TileHorizontally
+        }
+
+        Image {
+            anchors.left: leftCap.right
+            anchors.right: rightCap.left
+            anchors.bottom: parent.bottom
+            height: 5
+            source: "qrc:///img/bluebutton-bottom.png"
+            fillMode: Image.TileHorizontally
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            anchors.leftMargin: 6
+            anchors.rightMargin: 6
+            anchors.topMargin: 5
+            anchors.bottomMargin: 5
+            color: "#33a1ce"
+        }
+
+        Text {
+            id: caption
+
+            objectName: "caption"
+            anchors.centerIn: parent
+            text: button.text
+            font.family: fonts.fontRobotoBlack
+            font.weight: Font.Black
+            font.pointSize: 12
+            color: button.enabled ? "white" : "lightgray"
+        }
+    }
+
+    MouseArea {
+        objectName: "mouseArea"
+        anchors.fill: parent
+        hoverEnabled: true
+        onEntered: button.offset = -1
+        onExited: button.offset = 0
+        onPressed: button.offset = 1
+        // raised wherever the pointer is let go
+        onReleased: {
+            button.clicked();
+            button.offset = -1;
+        }
+    }
+}

@@ -1,0 +1,86 @@
+import QtQuick 2.5
+import QtQuick.Controls 1.4
+import QtQuick.Controls.Styles 1.4
+import ".."
+import "../../js/utils.js" as Utils
+
+// Date field "dd.MM.yyyy" with a calendar drop-down.
+TextField {
+    id: field
+
+    readonly property var selectedDate: Utils.parceDate(text)
+    readonly property bool calendarShown: dropDown.visible
+
+    function toggleCalendar() {
+        dropDown.visible = !dropDown.visible;
+        field.forceActiveFocus();
+        dropDown.forceActiveFocus();
+        calendar.forceActiveFocus();
+        calendar.selectedDate = Utils.parceDate(field.text);
+    }
+
+    function closeCalendar() {
+        dropDown.visible = false;
+    }
+
+    inputMask: "99.99.9999;_"
+    font.family: fonts.defFont
+    font.bold: true
+    font.pointSize: 11
+
+    style: TextFieldStyle {
+        padding.left: 10
+        padding.right: 30
+        textColor: "black"
+        background: FieldBackground {
+            implicitWidth: 130
+            implicitHeight: 28
+        }
+    }
+
+    Fonts { id: fonts }
+
+    Image {
+        objectName: "opener"
+        anchors.right: parent.right
+        anchors.rightMargin: 10
+        anchors.verticalCenter: parent.verticalCenter
+        source: "qrc:///img/arrow-down.png"
+
+        MouseArea {
+            objectName: "openerArea"
+            anchors.fill: parent
+            anchors.margins: -6
+            cursorShape: Qt.ArrowCursor
+            onClicked: field.toggleCalendar()
+        }
+    }
+
+    FocusScope {
+        id: dropDown
+
+        objectName: "calendarScope"
+        y: field.height
+        width: calendar.width
+        height: calendar.height
+        visible: false
+        onActiveFocusChanged: {
+            if (!activeFocus)
+                visible = false;
+        }
+
+        Calendar {
+            id: calendar
+
+            objectName: "calendar"
+            width: 280
+            height: 230
+            locale: Qt.locale("ru_RU")
+            onClicked: {
+                field.text = Utils.dateToStr(date);
+                field.forceActiveFocus();
+                dropDown.visible = false;
+            }
+        }
+    }
+}

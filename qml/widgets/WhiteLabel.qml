@@ -1,0 +1,21 @@
+import QtQuick 2.5
+import QtQuick.Layouts 1.1
+import ".."
+
+// Field label of the dialogs.
+Text {
+    Fonts { id: fonts }
+
+    width: 100
+    height: 30
+    Layout.preferredWidth: 100
+    Layout.preferredHeight: 30
+    Layout.minimumHeight: 24
+    Layout.alignment: Qt.AlignTop | Qt.AlignRight
+    horizontalAlignment: Text.AlignRight
+    verticalAlignment: Text.AlignBottom
+    color: "white"
+    font.family: fonts.defFont
+    font.bold: true
+    font.pointSize: 12
+}

@@ -1,0 +1,486 @@
+import QtQuick 2.5
+import QtTest 1.1
+import QtQuick.Dialogs 1.2
+import QtQuick.Window 2.2
+import "../../js/utils.js" as Utils
+
+// The real main window with the real App, driven as a user drives it. Every test starts the
+// window afresh, as the host does: scene, then the rates, then the title.
+Item {
+    id: top
+
+    width: 100
+    height: 100
+
+    TestCase {
+        id: testCase
+
+        property var win: null
+
+        function clearSettings() {
+            var keys = ["currency", "project/number", "project/client", "project/phone", "project/email"];
+            for (var i = 0; i < keys.length; ++i)
+                App.setValue(keys[i], "");
+        }
+
+        function start() {
+            var component = Qt.createComponent("../../qml/main.qml");
+            compare(component.status, Component.Ready, component.errorString());
+            win = component.createObject(top);
+            win.eur = 91.79;
+            win.usd = 80.5;
+            win.title = App.title("");
+            tryCompare(win, "active", true);
+        }
+
+        function part(name) {
+            var found = findChild(win, name);
+            verify(found, "no " + name);
+            return found;
+        }
+
+        function dialogPart(dialogName, name) {
+            var found = findChild(part(dialogName), name);
+            verify(found, "no " + name + " in " + dialogName);
+            return found;
+        }
+
+        // the model items live in the menu's scroll area, not among the window's objects
+        function modelItem(rid) {
+            var found = findChild(part("modelMenu"), "model" + rid);
+            verify(found, "no model " + rid);
+            return found;
+        }
+
+        function click(name) {
+            mouseClick(part(name));
+        }
+
+        function typeInto(field, text) {
+            mouseClick(field);
+            // the first key after the click is not delivered here; let it be a harmless one
+            keyClick(Qt.Key_End);
+            field.selectAll();
+            keyClick(Qt.Key_Backspace);
+            for (var i = 0; i < text.length; ++i)
+                keyClick(text.charAt(i));
+        }
+
+        function acceptNewProject(client) {
+            click("new");
+            var dialog = part("projectDialog");
+            tryCompare(dialog, "visible", true);
+            if (client !== undefined)
+                typeInto(dialogPart("projectDialog", "nameField"), client);
+            mouseClick(dialogPart("projectDialog", "createButton"));
+            tryCompare(dialog, "visible", false);
+        }
+
+        // what the result panel does when a calculated radiator is added
+        function addSpecRow() {
+            var panel = part("resultPanel");
+            panel.specModel.append({ id: 0, isAddons: false, articul: "TEST", caption: "test",
+                                     price: 100, amount: 1, modelType: 0, sectionCount: "3" });
+            panel.changed();
+        }
+
+        function cleanup() {
+            if (!win)
+                return;
+            var boxes = ["saveQuestion", "rateError", "loadError"];
+            for (var i = 0; i < boxes.length; ++i) {
+                var box = findChild(win, boxes[i]);
+                if (box && box.visible)
+                    box.click(StandardButton.Cancel);
+            }
+            win.destroy();
+            win = null;
+            wait(0);
+        }
+
+        name: "MainWindow"
+        when: windowShown
+
+        function test_first_start() {
+            clearSettings();
+            start();
+            compare(win.currency, 0);
+            compare(String(App.value("currency")), "0");
+            compare(win.state, "");
+            compare(win.title, App.title(""));
+            compare(part("menuBar").currency, "_r");
+            verify(part("startBackground").visible);
+            verify(!part("modelMenu").visible);
+            verify(!part("resultPanel").visible);
+            compare(part("info").x, win.width);
+            var disabled = ["save", "export", "print", "addons"];
+            for (var i = 0; i < disabled.length; ++i)
+                verify(!part(disabled[i]).enabled, disabled[i]);
+            var enabled = ["new", "open", "currency", "help"];
+            for (i = 0; i < enabled.length; ++i)
+                verify(part(enabled[i]).enabled, enabled[i]);
+        }
+
+        function test_stored_settings_are_texts_data() {
+            return [
+                { tag: "euro", currency: "1", expected: 1, suffix: "_e", number: "41", proposed: 42 },
+                { tag: "dollar", currency: "2", expected: 2, suffix: "_e", number: "1", proposed: 2 },
+                { tag: "rouble", currency: "0", expected: 0, suffix: "_r", number: " 7 ", proposed: 8 },
+                { tag: "foreign texts", currency: "abc", expected: 0, suffix: "_r", number: "x1", proposed: 1 },
+                { tag: "out of range", currency: "5", expected: 0, suffix: "_r", number: "", proposed: 1 }
+            ];
+        }
+
+        function test_stored_settings_are_texts(data) {
+            clearSettings();
+            App.setValue("currency", data.currency);
+            App.setValue("project/number", data.number);
+            start();
+            compare(win.currency, data.expected);
+            compare(part("menuBar").currency, data.suffix);
+            click("new");
+            tryCompare(part("projectDialog"), "visible", true);
+            compare(dialogPart("projectDialog", "numberBox").value, data.proposed);
+            mouseClick(dialogPart("projectDialog", "cancelButton"));
+            tryCompare(part("projectDialog"), "visible", false);
+            verify(win.options === undefined);
+        }
+
+        function test_new_project_from_defaults() {
+            clearSettings();
+            start();
+            click("new");
+            var dialog = part("projectDialog");
+            tryCompare(dialog, "visible", true);
+            compare(dialogPart("projectDialog", "titleField").text, "Винтажные радиаторы");
+            compare(dialogPart("projectDialog", "numberBox").value, 1);
+            compare(dialogPart("projectDialog", "dateField").text, Utils.dateToStr(new Date()));
+            compare(dialogPart("projectDialog", "nameField").text, "");
+            compare(dialogPart("projectDialog", "phoneField").text, "");
+            compare(dialogPart("projectDialog", "emailField").text, "");
+            typeInto(dialogPart("projectDialog", "nameField"), "Ivanov");
+            typeInto(dialogPart("projectDialog", "phoneField"), "123");
+            mouseClick(dialogPart("projectDialog", "createButton"));
+            tryCompare(dialog, "visible", false);
+
+            compare(win.options.number, 1);
+            compare(win.options.name, "Ivanov");
+            compare(String(App.value("project/number")), "1");
+            compare(String(App.value("project/client")), "Ivanov");
+            compare(String(App.value("project/phone")), "123");
+            compare(win.state, "main");
+            verify(part("modelMenu").visible);
+            verify(part("startBackground").visible);
+            verify(part("addons").enabled);
+            verify(!part("save").enabled);
+            verify(!part("export").enabled);
+            compare(win.title, App.title("Винтажные радиаторы №1"));
+
+            // the open project is offered as it is, its number not increased
+            click("new");
+            tryCompare(dialog, "visible", true);
+            compare(dialogPart("projectDialog", "numberBox").value, 1);
+            compare(dialogPart("projectDialog", "nameField").text, "Ivanov");
+            mouseClick(dialogPart("projectDialog", "cancelButton"));
+            tryCompare(dialog, "visible", false);
+            compare(win.options.number, 1);
+
+            // the next start proposes the next number and the remembered client
+            cleanup();
+            start();
+            click("new");
+            tryCompare(part("projectDialog"), "visible", true);
+            compare(dialogPart("projectDialog", "numberBox").value, 2);
+            compare(dialogPart("projectDialog", "nameField").text, "Ivanov");
+            compare(dialogPart("projectDialog", "phoneField").text, "123");
+            mouseClick(dialogPart("projectDialog", "createButton"));
+            tryCompare(part("projectDialog"), "visible", false);
+            compare(String(App.value("project/number")), "2");
+        }
+
+        function test_title_data() {
+            return [
+                { tag: "saved nowhere", options: { title: "Винтажные радиаторы", number: 7 }, file: "",
+                  modified: false, name: "Винтажные радиаторы №7" },
+                { tag: "file and modified", options: { title: "Винтажные радиаторы", number: 12 },
+                  file: "C:/Проекты/dom.epr", modified: true, name: "Винтажные радиаторы №12 [dom.epr]*" },
+                { tag: "file only", options: { title: "Дом", number: 3 }, file: "/tmp/a/b.epr",
+                  modified: false, name: "Дом №3 [b.epr]" },
+                { tag: "no project", options: undefined, file: "", modified: false, name: "" }
+            ];
+        }
+
+        function test_title(data) {
+            start();
+            win.options = data.options;
+            win.fileName = data.file;
+            win.needSave = data.modified;
+            win.updateTitle();
+            compare(win.title, App.title(data.name));
+            compare(part("menuBar").title, win.title);
+        }
+
+        function test_currency_cycle() {
+            clearSettings();
+            start();
+            var rateDialog = part("rateDialog");
+            var rateError = part("rateError");
+            click("currency");
+            compare(win.currency, 1);
+            compare(String(App.value("currency")), "1");
+            compare(part("menuBar").currency, "_e");
+            verify(!rateDialog.visible);
+
+            click("currency");
+            tryCompare(rateDialog, "visible", true);
+            var field = dialogPart("rateDialog", "field");
+            compare(field.text, "91.79");
+            typeInto(field, "74,5");
+            mouseClick(dialogPart("rateDialog", "okButton"));
+            tryCompare(rateDialog, "visible", false);
+            tryCompare(rateError, "visible", true);
+            compare(rateError.title, "Invalid number");
+            compare(rateError.text, "\"74,5\" is invalid number value");
+            compare(win.currency, 1);
+            compare(win.eur, 91.79);
+            rateError.click(StandardButton.Ok);
+            tryCompare(rateError, "visible", false);
+
+            // cancelling keeps the euro display
+            click("currency");
+            tryCompare(rateDialog, "visible", true);
+            mouseClick(dialogPart("rateDialog", "cancelButton"));
+            tryCompare(rateDialog, "visible", false);
+            compare(win.currency, 1);
+
+            click("currency");
+            tryCompare(rateDialog, "visible", true);
+            typeInto(field, "74.5");
+            mouseClick(dialogPart("rateDialog", "okButton"));
+            tryCompare(rateDialog, "visible", false);
+            verify(!rateError.visible);
+            compare(win.eur, 74.5);
+            compare(win.currency, 0);
+            compare(String(App.value("currency")), "0");
+            compare(part("menuBar").currency, "_r");
+        }
+
+        function test_rate_refused_data() {
+            return [
+                { tag: "zero", text: "0" },
+                { tag: "negative", text: "-80" },
+                { tag: "empty", text: "" },
+                { tag: "letters", text: "abc" },
+                { tag: "overflow", text: "1e999" },
+                { tag: "hexadecimal", text: "0x50" },
+                { tag: "two points", text: "7.4.5" }
+            ];
+        }
+
+        function test_rate_refused(data) {
+            App.setValue("currency", "1");
+            start();
+            click("currency");
+            tryCompare(part("rateDialog"), "visible", true);
+            typeInto(dialogPart("rateDialog", "field"), data.text);
+            mouseClick(dialogPart("rateDialog", "okButton"));
+            tryCompare(part("rateError"), "visible", true);
+            compare(part("rateError").text, "\"" + data.text + "\" is invalid number value");
+            compare(win.eur, 91.79);
+            compare(win.currency, 1);
+        }
+
+        function test_rate_with_blanks_accepted() {
+            App.setValue("currency", "1");
+            start();
+            click("currency");
+            tryCompare(part("rateDialog"), "visible", true);
+            typeInto(dialogPart("rateDialog", "field"), " 80.25 ");
+            mouseClick(dialogPart("rateDialog", "okButton"));
+            tryCompare(part("rateDialog"), "visible", false);
+            compare(win.eur, 80.25);
+            compare(win.currency, 0);
+        }
+
+        // the switch re-prices the rows, which retitles the window and re-reads the stored currency
+        function test_currency_switch_with_rows_marks_project_modified() {
+            clearSettings();
+            start();
+            acceptNewProject();
+            addSpecRow();
+            verify(win.needSave);
+            win.needSave = false;
+            compare(win.title, App.title("Винтажные радиаторы №1"));
+            click("currency");
+            compare(win.currency, 1);
+            compare(String(App.value("currency")), "1");
+            verify(win.needSave);
+            compare(win.title, App.title("Винтажные радиаторы №1*"));
+            verify(part("export").enabled);
+            verify(part("print").enabled);
+            verify(part("save").enabled);
+        }
+
+        function test_save_question_answers() {
+            clearSettings();
+            start();
+            acceptNewProject();
+            addSpecRow();
+            verify(win.needSave);
+            var question = part("saveQuestion");
+            var dialog = part("projectDialog");
+
+            click("new");
+            tryCompare(question, "visible", true);
+            compare(question.title, "Проект изменен");
+            compare(question.text, "Сохранить изменения в проекте перед закрытием?");
+            verify(!dialog.visible);
+            question.click(StandardButton.Cancel);
+            tryCompare(question, "visible", false);
+            wait(50);
+            verify(!dialog.visible);
+            verify(win.needSave);
+
+            click("new");
+            tryCompare(question, "visible", true);
+            question.click(StandardButton.Discard);
+            tryCompare(dialog, "visible", true);
+            mouseClick(dialogPart("projectDialog", "createButton"));
+            tryCompare(dialog, "visible", false);
+            verify(!win.needSave);
+            compare(part("resultPanel").specModel.count, 0);
+            compare(win.title, App.title("Винтажные радиаторы №1"));
+            verify(!part("export").enabled);
+            verify(!part("print").enabled);
+
+            // Save tries to save and then runs the pending action whatever came of it
+            addSpecRow();
+            var path = TestEnv.tempPath() + "/question.epr";
+            win.fileName = path;
+            click("new");
+            tryCompare(question, "visible", true);
+            question.click(StandardButton.Save);
+            tryCompare(dialog, "visible", true);
+            mouseClick(dialogPart("projectDialog", "cancelButton"));
+            tryCompare(dialog, "visible", false);
+        }
+
+        function test_close_button() {
+            start();
+            acceptNewProject();
+            addSpecRow();
+            mouseClick(findChild(part("windowButtons"), "close"));
+            tryCompare(part("saveQuestion"), "visible", true);
+            part("saveQuestion").click(StandardButton.Cancel);
+            tryCompare(part("saveQuestion"), "visible", false);
+            verify(win.visible);
+
+            win.needSave = false;
+            mouseClick(findChild(part("windowButtons"), "close"));
+            tryCompare(win, "visible", false);
+        }
+
+        function test_choosing_a_model() {
+            start();
+            acceptNewProject();
+            var info = part("info");
+            mouseClick(modelItem(1));
+            compare(win.state, "calc");
+            compare(part("modelMenu").selectedItem, modelItem(1));
+            compare(part("mainPanel").currentElementId, 1);
+            verify(part("mainPanel").visible);
+            verify(part("resultPanel").visible);
+            verify(!part("startBackground").visible);
+            compare(part("resultPanel").currentTab, 0);
+            compare(part("resultPanel").model.count, 1);
+            compare(info.caption, "Belvina");
+            compare(info.passport, "belvina");
+            compare(info.image, "belvina 600-400");
+            tryCompare(info, "x", win.width - info.width);
+
+            // a new project clears the choice and slides the panel out
+            click("new");
+            tryCompare(part("projectDialog"), "visible", true);
+            mouseClick(dialogPart("projectDialog", "createButton"));
+            tryCompare(part("projectDialog"), "visible", false);
+            compare(win.state, "main");
+            compare(part("modelMenu").selectedItem, null);
+            tryCompare(info, "x", win.width);
+        }
+
+        function test_accessories_view() {
+            start();
+            acceptNewProject();
+            click("addons");
+            compare(win.state, "addon");
+            verify(part("addonsPanel").visible);
+            verify(part("resultPanel").visible);
+            verify(!part("modelMenu").visible);
+            click("addons");
+            compare(win.state, "main");
+
+            addSpecRow();
+            click("addons");
+            compare(win.state, "addon");
+            click("addons");
+            compare(win.state, "calc");
+        }
+
+        // a drag in window coordinates: the strip itself moves along with the panel
+        function dragSplitter(dy) {
+            var holder = part("stateHolder");
+            var p = part("splitter").mapToItem(holder, 100, 5);
+            mousePress(holder, p.x, p.y);
+            mouseMove(holder, p.x, p.y + dy / 2, -1, Qt.LeftButton);
+            mouseMove(holder, p.x, p.y + dy, -1, Qt.LeftButton);
+            mouseRelease(holder, p.x, p.y + dy);
+        }
+
+        function test_splitter_limits() {
+            start();
+            acceptNewProject();
+            mouseClick(modelItem(0));
+            var panel = part("resultPanel");
+            compare(win.minY, part("modelMenu").y + 430);
+            compare(panel.y, win.minY);
+            dragSplitter(-200);
+            compare(panel.y, win.minY);
+            dragSplitter(60);
+            compare(panel.y, win.minY + 60);
+            compare(panel.height, win.height - panel.y);
+            // the last step would leave less than 200 pixels: it is undone
+            dragSplitter(40);
+            dragSplitter(80);
+            compare(panel.y, win.minY + 100);
+            compare(win.height - panel.y, 210);
+        }
+
+        function test_window_drag_strip() {
+            start();
+            var strip = part("dragStrip");
+            var x0 = win.x, y0 = win.y;
+            mousePress(strip, 50, 5);
+            mouseMove(strip, 80, 25, -1, Qt.LeftButton);
+            mouseRelease(strip, 80, 25);
+            tryCompare(win, "x", x0 + 30);
+            compare(win.y, y0 + 20);
+        }
+    
+        function test_window_buttons() {
+            start();
+            var group = part("windowButtons");
+            var maximize = findChild(group, "maximize");
+            verify(maximize.image.indexOf("windowmenu-button-norm.png") > 0);
+            mouseClick(maximize);
+            tryCompare(win, "visibility", Window.Maximized);
+            verify(maximize.image.indexOf("windowmenu-button-norm.png") > 0);
+            compare(maximize.offset, 1);
+            mouseClick(maximize);
+            tryCompare(win, "visibility", Window.Windowed);
+            verify(maximize.image.indexOf("windowmenu-button-max.png") > 0);
+            mouseClick(findChild(group, "minimize"));
+            tryCompare(win, "visibility", Window.Minimized);
+            verify(maximize.image.indexOf("windowmenu-button-max.png") > 0);
+        }
+    }
+}
