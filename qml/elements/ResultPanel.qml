@@ -1,15 +1,26 @@
 import QtQuick 2.5
-import "../../js/currency.js" as Currency
+import QtQuick.Dialogs 1.2
+import "../widgets"
+import "../../js/common.js" as Common
+import "../../js/utils.js" as Utils
 
-// Stand-in for the result panel: the two lists, the tab and the total.
+// The calculation tab with the radiator just configured and the specification tab with
+// the project's rows, their sums and the total.
 Item {
     id: panel
 
     property int currentTab: 0
+    // the calculation list: at most one row, written by calculateResult
     property ListModel model: ListModel {}
     property ListModel specModel: ListModel {}
     readonly property bool isEmpty: specModel.count === 0
-    property real total: 0
+    readonly property int decNumbers: mainWindow.currency === 0 ? 0 : 1
+    readonly property string currencyName: Utils.currencyToStr(mainWindow.currency)
+    readonly property var rowFields: ["id", "isAddons", "articul", "caption", "price", "amount",
+        "modelType", "sectionCount", "colorType", "stdColor", "ralColor", "patina",
+        "connectionType", "tempIn", "tempOut", "tempAir", "foots"]
+    property alias calcTable: calcTable
+    property alias specTable: specTable
 
     signal changed()
 
@@ -18,22 +29,199 @@ Item {
     }
 
     function recalcSumms() {
-        var sum = 0;
-        for (var i = 0; i < specModel.count; ++i)
-            sum += Currency.fromEuro(specModel.get(i).price) * specModel.get(i).amount;
-        total = sum;
+        calcTable.calcSumm();
+        specTable.calcSumm();
     }
 
-    function sumsChanged() {
-        recalcSumms();
-        if (!isEmpty)
-            changed();
+    function copyRow(row) {
+        var copy = {};
+        for (var i = 0; i < rowFields.length; ++i) {
+            if (row[rowFields[i]] !== undefined)
+                copy[rowFields[i]] = row[rowFields[i]];
+        }
+        return copy;
     }
 
-    // every shown sum follows the currency and the rate
+    // Same product: amounts add up (held at the box's limit); else a new row.
+    function addResults() {
+        for (var i = 0; i < model.count; ++i) {
+            var row = model.get(i);
+            var found = -1;
+            for (var j = 0; j < specModel.count; ++j) {
+                if (Common.valuesIsEqual(specModel.get(j), row)) {
+                    found = j;
+                    break;
+                }
+            }
+            if (found >= 0) {
+                var amount = Math.min(1000000, Number(specModel.get(found).amount) + Number(row.amount));
+                specModel.setProperty(found, "amount", amount);
+            } else {
+                var copy = copyRow(row);
+                copy.isAddons = false;
+                specModel.append(copy);
+                found = specModel.count - 1;
+            }
+            specTable.current = found;
+            currentTab = 1;
+            specTable.scrollDown();
+        }
+        changed();
+    }
+
+    function removePosition() {
+        if (specTable.current >= 0 && specTable.current < specModel.count)
+            removeQuestion.open();
+    }
+
+    function clearSpecification() {
+        if (specModel.count > 0)
+            clearQuestion.open();
+    }
+
+    function ratesChanged() {
+        calcTable.ratesChanged();
+        specTable.ratesChanged();
+    }
+
     Connections {
         target: mainWindow
-        function onCurrencyChanged() { panel.sumsChanged(); }
-        function onEurChanged() { panel.sumsChanged(); }
+
+        function onCurrencyChanged() { panel.ratesChanged(); }
+        function onEurChanged() { panel.ratesChanged(); }
+        function onUsdChanged() { panel.ratesChanged(); }
+    }
+
+    TabButton {
+        id: calcTab
+
+        objectName: "calcTab"
+        x: 20
+        text: "Результаты расчета"
+        selected: panel.currentTab === 0
+        onClicked: panel.currentTab = 0
+    }
+
+    TabButton {
+        id: specTab
+
+        objectName: "specTab"
+        x: calcTab.x + calcTab.width + 5
+        text: "Общая спецификация"
+        selected: panel.currentTab === 1
+        onClicked: panel.currentTab = 1
+    }
+
+    Rectangle {
+        id: body
+
+        objectName: "body"
+        y: calcTab.height - 3
+        width: panel.width
+        height: panel.height - y
+        color: "#4a4747"
+
+        Item {
+            objectName: "calcPage"
+            anchors.fill: parent
+            visible: panel.currentTab === 0
+
+            Table {
+                id: calcTable
+
+                objectName: "calcTable"
+                anchors.fill: parent
+                anchors.leftMargin: 15
+                anchors.topMargin: 15
+                anchors.rightMargin: 15
+                anchors.bottomMargin: 55
+                model: panel.model
+                decNumbers: panel.decNumbers
+                currencyName: panel.currencyName
+            }
+
+            BlueButton {
+                objectName: "addButton"
+                x: 50
+                anchors.top: calcTable.bottom
+                anchors.topMargin: 10
+                text: "Добавить результаты в спецификацию"
+                onClicked: panel.addResults()
+            }
+        }
+
+        Item {
+            objectName: "specPage"
+            anchors.fill: parent
+            visible: panel.currentTab === 1
+
+            Table {
+                id: specTable
+
+                objectName: "specTable"
+                anchors.fill: parent
+                anchors.leftMargin: 15
+                anchors.topMargin: 15
+                anchors.rightMargin: 15
+                anchors.bottomMargin: 55
+                model: panel.specModel
+                decNumbers: panel.decNumbers
+                currencyName: panel.currencyName
+                onSummChanged: panel.changed()
+            }
+
+            BlueButton {
+                objectName: "removeButton"
+                x: 50
+                anchors.top: specTable.bottom
+                anchors.topMargin: 10
+                text: "Удалить позицию"
+                onClicked: panel.removePosition()
+            }
+
+            BlueButton {
+                objectName: "clearButton"
+                anchors.right: parent.right
+                anchors.rightMargin: 20
+                anchors.top: specTable.bottom
+                anchors.topMargin: 10
+                text: "Очистить спецификацию"
+                onClicked: panel.clearSpecification()
+            }
+        }
+    }
+
+    MessageDialog {
+        id: removeQuestion
+
+        objectName: "removeQuestion"
+        title: "Удаление позиции"
+        text: "Вы действительно хотите удалить выбранную позицию?"
+        icon: StandardIcon.Question
+        modality: Qt.ApplicationModal
+        standardButtons: StandardButton.Yes | StandardButton.No
+        onYes: {
+            if (specTable.current < 0 || specTable.current >= specModel.count)
+                return;
+            specModel.remove(specTable.current);
+            specTable.calcSumm();
+            panel.changed();
+        }
+    }
+
+    MessageDialog {
+        id: clearQuestion
+
+        objectName: "clearQuestion"
+        title: "Очистка спецификации"
+        text: "Вы действительно хотите очистить спецификацию?"
+        icon: StandardIcon.Question
+        modality: Qt.ApplicationModal
+        standardButtons: StandardButton.Yes | StandardButton.No
+        onYes: {
+            specModel.clear();
+            specTable.calcSumm();
+            panel.changed();
+        }
     }
 }

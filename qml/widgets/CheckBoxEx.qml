@@ -1,0 +1,40 @@
+import QtQuick 2.5
+
+// A check box on the rounded input face; the whole box is the place to click.
+Item {
+    id: check
+
+    property bool checked: false
+
+    implicitWidth: 200
+    implicitHeight: 26
+
+    Rectangle {
+        id: box
+
+        objectName: "box"
+        width: 30
+        height: check.height
+        radius: height / 3
+        border.color: "#c0c0c0"
+        antialiasing: true
+        gradient: Gradient {
+            GradientStop { position: 0; color: "#ffffff" }
+            GradientStop { position: 1; color: "#dfdfdf" }
+        }
+
+        Image {
+            objectName: "mark"
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            source: "qrc:///img/check.png"
+            visible: check.checked
+        }
+
+        MouseArea {
+            objectName: "boxArea"
+            anchors.fill: parent
+            onClicked: check.checked = !check.checked
+        }
+    }
+}

@@ -1,0 +1,14 @@
+import QtQuick 2.5
+import QtQuick.Layouts 1.1
+
+// Label of a row of the parameter grid, sitting on the bottom line of its control.
+Text {
+    Layout.alignment: Qt.AlignTop | Qt.AlignRight
+    Layout.minimumHeight: 24
+    horizontalAlignment: Text.AlignRight
+    verticalAlignment: Text.AlignBottom
+    color: "black"
+    font.family: "Arial"
+    font.bold: true
+    font.pointSize: 12
+}

@@ -1,0 +1,398 @@
+import QtQuick 2.5
+import QtQuick.Controls 1.4
+import QtQuick.Controls.Styles 1.4
+import "../../js/currency.js" as Currency
+import "../../js/utils.js" as Utils
+
+// A priced list of rows: number, article, caption, amount, price and sum, with a total
+// under the last row. Rows are shown by a view that makes only the rows on screen, so
+// the row sums and the total are kept here, from the list itself: a row view made
+// while scrolling never changes a sum and never raises summChanged.
+Item {
+    id: tableRoot
+
+    property var model: null
+    property var positions: [{ x: 0, w: 35 }, { x: 34, w: 150 }, { x: 183, w: 100 },
+                             { x: 282, w: 80 }, { x: 361, w: 120 }, { x: 480, w: 120 }]
+    property int decNumbers: 1
+    property int current: -1
+    property string currencyName: ""
+    // converted sum of every row, in the order of the list
+    property var rowSums: []
+    property real total: 0
+    readonly property string totalText: Utils.splitDigits(total, decNumbers)
+    // bumped when the currency or a rate changes, so the shown prices follow
+    property int ratesVersion: 0
+    readonly property int headerWidth: Math.max(0, width - 20)
+    property int width1: 150
+    property int width3: 80
+    property int width4: 120
+    property int width5: 120
+    readonly property int minWidth2: 60
+    readonly property int width2: headerWidth - 35 - width1 - width3 - width4 - width5 + 5
+
+    signal summChanged()
+
+    function rowCount() {
+        return model ? model.count : 0;
+    }
+
+    function rowSum(i) {
+        var row = model.get(i);
+        return Currency.fromEuro(Number(row.price)) * Number(row.amount);
+    }
+
+    function sumOf(sums) {
+        var sum = 0;
+        for (var i = 0; i < sums.length; ++i)
+            sum += sums[i];
+        return sum;
+    }
+
+    // The total from scratch: every row's price converted, times its amount.
+    function calcSumm() {
+        var sums = [];
+        for (var i = 0; i < rowCount(); ++i)
+            sums.push(rowSum(i));
+        rowSums = sums;
+        total = sumOf(sums);
+    }
+
+    // Recomputes rows first to last; true when a shown sum changed. The sums are kept
+    // in place: the list is never copied for a change of a few rows.
+    function updateRows(first, last) {
+        var sums = rowSums;
+        var differs = false;
+        for (var i = first; i <= last && i < rowCount(); ++i) {
+            var sum = rowSum(i);
+            if (sums[i] !== sum) {
+                sums[i] = sum;
+                differs = true;
+            }
+        }
+        total = sumOf(sums);
+        if (differs)
+            summChanged();
+        return differs;
+    }
+
+    function rowsInserted(first, last) {
+        var sums = rowSums;
+        var added = [];
+        for (var i = first; i <= last; ++i)
+            added.push(rowSum(i));
+        if (first === sums.length) {
+            for (i = 0; i < added.length; ++i)
+                sums.push(added[i]);
+        } else {
+            Array.prototype.splice.apply(sums, [first, 0].concat(added));
+        }
+        total = sumOf(sums);
+        summChanged();
+    }
+
+    function rowsRemoved(first, last) {
+        rowSums.splice(first, last - first + 1);
+        total = sumOf(rowSums);
+    }
+
+    // The currency or a rate changed: every shown price may have.
+    function ratesChanged() {
+        ++ratesVersion;
+        updateRows(0, rowCount() - 1);
+    }
+
+    function priceText(price) {
+        return Utils.splitDigits(Currency.fromEuro(Number(price)), decNumbers);
+    }
+
+    function sumText(price, amount) {
+        return Utils.splitDigits(Currency.fromEuro(Number(price)) * Number(amount), decNumbers);
+    }
+
+    function scrollDown() {
+        rows.positionViewAtEnd();
+    }
+
+    function setPosition(column, x, w) {
+        var list = positions.slice();
+        if (list[column] && list[column].x === x && list[column].w === w)
+            return;
+        list[column] = { x: x, w: w };
+        positions = list;
+    }
+
+    // Moves the border to the right of a column by dx; returns the part of dx applied.
+    function moveBorder(column, dx) {
+        var d = dx;
+        if (column === 1) {
+            d = Math.max(150 - width1, Math.min(width2 - minWidth2, d));
+            width1 += d;
+        } else if (column === 2) {
+            d = Math.max(minWidth2 - width2, Math.min(width3 - 80, d));
+            width3 -= d;
+        } else if (column === 3) {
+            d = Math.max(80 - width3, Math.min(width4 - 120, d));
+            width3 += d;
+            width4 -= d;
+        } else if (column === 4) {
+            d = Math.max(120 - width4, Math.min(width5 - 120, d));
+            width4 += d;
+            width5 -= d;
+        } else {
+            d = 0;
+        }
+        return d;
+    }
+
+    onModelChanged: {
+        current = -1;
+        calcSumm();
+    }
+    onDecNumbersChanged: ++ratesVersion
+
+    Connections {
+        target: tableRoot.model
+        ignoreUnknownSignals: true
+
+        function onRowsInserted(parent, first, last) { tableRoot.rowsInserted(first, last); }
+        function onRowsRemoved(parent, first, last) { tableRoot.rowsRemoved(first, last); }
+        function onDataChanged(topLeft, bottomRight) { tableRoot.updateRows(topLeft.row, bottomRight.row); }
+        function onModelReset() { tableRoot.calcSumm(); tableRoot.summChanged(); }
+    }
+
+    Item {
+        id: header
+
+        objectName: "header"
+        width: tableRoot.headerWidth
+        height: 30
+
+        TableHeaderText {
+            objectName: "header0"
+            table: tableRoot
+            column: 0
+            x: 0
+            width: 35
+            height: parent.height
+            text: ""
+        }
+        TableHeaderText {
+            id: header1
+
+            objectName: "header1"
+            table: tableRoot
+            column: 1
+            x: 34
+            width: tableRoot.width1
+            height: parent.height
+            text: "Артикул"
+        }
+        TableHeaderText {
+            id: header2
+
+            objectName: "header2"
+            table: tableRoot
+            column: 2
+            x: header1.x + header1.width - 1
+            width: tableRoot.width2
+            height: parent.height
+            text: "Наименование"
+        }
+        TableHeaderText {
+            id: header3
+
+            objectName: "header3"
+            table: tableRoot
+            column: 3
+            x: header2.x + header2.width - 1
+            width: tableRoot.width3
+            height: parent.height
+            text: "Кол-во"
+        }
+        TableHeaderText {
+            id: header4
+
+            objectName: "header4"
+            table: tableRoot
+            column: 4
+            x: header3.x + header3.width - 1
+            width: tableRoot.width4
+            height: parent.height
+            text: "Цена, " + tableRoot.currencyName
+        }
+        TableHeaderText {
+            objectName: "header5"
+            table: tableRoot
+            column: 5
+            x: header4.x + header4.width - 1
+            width: tableRoot.width5
+            height: parent.height
+            text: "Сумма, " + tableRoot.currencyName
+        }
+
+        // the draggable borders right of columns 1 to 4
+        Repeater {
+            model: [1, 2, 3, 4]
+
+            MouseArea {
+                property real startX: 0
+
+                objectName: "border" + modelData
+                x: tableRoot.positions[modelData].x + tableRoot.positions[modelData].w - 4
+                width: 7
+                height: header.height
+                cursorShape: Qt.SplitHCursor
+                onPressed: startX = mapToItem(tableRoot, mouse.x, 0).x
+                onPositionChanged: {
+                    if (!pressed)
+                        return;
+                    var now = mapToItem(tableRoot, mouse.x, 0).x;
+                    startX += tableRoot.moveBorder(modelData, Math.round(now - startX));
+                }
+            }
+        }
+    }
+
+    ScrollView {
+        id: scroller
+
+        objectName: "scroller"
+        y: header.height
+        width: tableRoot.width
+        height: tableRoot.height - header.height
+        frameVisible: false
+        horizontalScrollBarPolicy: Qt.ScrollBarAlwaysOff
+        style: ScrollViewStyle {
+            transientScrollBars: false
+            handle: Item {
+                implicitWidth: 18
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.margins: 2
+                    radius: 5
+                    color: "#424246"
+                }
+            }
+            scrollBarBackground: Item {
+                implicitWidth: 18
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.margins: 2
+                    radius: 5
+                    color: "#635c5c"
+                }
+            }
+            incrementControl: ScrollButton {
+                down: true
+                hovered: styleData.hovered
+                pressed: styleData.pressed
+            }
+            decrementControl: ScrollButton {
+                down: false
+                hovered: styleData.hovered
+                pressed: styleData.pressed
+            }
+        }
+
+        ListView {
+            id: rows
+
+            objectName: "rows"
+            model: tableRoot.model
+            spacing: -1
+            boundsBehavior: Flickable.StopAtBounds
+            delegate: Rectangle {
+                id: rowItem
+
+                objectName: "row" + index
+                width: tableRoot.headerWidth
+                height: Math.max(captionCell.textHeight, 50)
+                color: index === tableRoot.current ? "#635c5c" : "transparent"
+                border.color: "#5b5351"
+                border.width: 1
+
+                TableCell {
+                    objectName: "numberCell"
+                    table: tableRoot
+                    column: 0
+                    row: index
+                    height: rowItem.height
+                    text: index + 1
+                    horizontalAlignment: Text.AlignRight
+                }
+                TableCell {
+                    objectName: "articulCell"
+                    table: tableRoot
+                    column: 1
+                    row: index
+                    height: rowItem.height
+                    text: model.articul !== undefined ? model.articul : ""
+                }
+                TableCell {
+                    id: captionCell
+
+                    objectName: "captionCell"
+                    table: tableRoot
+                    column: 2
+                    row: index
+                    height: rowItem.height
+                    text: model.caption !== undefined ? model.caption : ""
+                }
+                TableCell {
+                    objectName: "amountCell"
+                    table: tableRoot
+                    column: 3
+                    row: index
+                    height: rowItem.height
+                    amountCell: true
+                    amount: model.amount
+                    onAmountEdited: {
+                        if (model.amount !== value)
+                            tableRoot.model.setProperty(index, "amount", value);
+                    }
+                }
+                TableCell {
+                    objectName: "priceCell"
+                    table: tableRoot
+                    column: 4
+                    row: index
+                    height: rowItem.height
+                    horizontalAlignment: Text.AlignRight
+                    text: { tableRoot.ratesVersion; return tableRoot.priceText(model.price); }
+                }
+                TableCell {
+                    objectName: "sumCell"
+                    table: tableRoot
+                    column: 5
+                    row: index
+                    height: rowItem.height
+                    horizontalAlignment: Text.AlignRight
+                    last: true
+                    text: { tableRoot.ratesVersion; return tableRoot.sumText(model.price, model.amount); }
+                }
+            }
+            footer: Item {
+                width: tableRoot.headerWidth
+                height: 30
+
+                TableLabel {
+                    objectName: "totalCaption"
+                    x: 34
+                    y: -1
+                    width: tableRoot.positions[5].x - x + 1
+                    height: 30
+                    text: "Итого:"
+                }
+                TableLabel {
+                    objectName: "totalText"
+                    x: tableRoot.positions[5].x
+                    y: -1
+                    width: tableRoot.headerWidth - x
+                    height: 30
+                    text: tableRoot.totalText
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,93 @@
+import QtQuick 2.7
+
+// One cell of a table row: a text, or the amount box. A press makes the row current;
+// a right press on a text offers to copy it.
+Item {
+    id: cell
+
+    property Item table: null
+    property int column: 0
+    property int row: -1
+    property string text: ""
+    property int horizontalAlignment: Text.AlignLeft
+    property bool last: false
+    // the amount cell holds a number box instead of a text
+    property bool amountCell: false
+    property int amount: 1
+    readonly property real textHeight: label.contentHeight + 12
+
+    signal amountEdited(int value)
+
+    x: table && table.positions[column] ? table.positions[column].x : 0
+    width: table && table.positions[column] ? table.positions[column].w : 0
+    clip: true
+
+    MouseArea {
+        objectName: "cellArea"
+        anchors.fill: parent
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onPressed: {
+            if (cell.table)
+                cell.table.current = cell.row;
+            if (mouse.button === Qt.RightButton && !cell.amountCell) {
+                var p = mapToGlobal(mouse.x, mouse.y);
+                App.setCurrentCellText(cell.text);
+                App.showPopupMenu(p.x, p.y);
+            }
+        }
+    }
+
+    Text {
+        id: label
+
+        objectName: "text"
+        visible: !cell.amountCell
+        x: 6
+        y: 6
+        width: cell.width - 12
+        height: cell.height - 10
+        text: cell.amountCell ? "" : cell.text
+        horizontalAlignment: cell.horizontalAlignment
+        wrapMode: Text.Wrap
+        clip: true
+        color: "white"
+        font.family: "Arial"
+        font.bold: true
+        font.pointSize: 10
+    }
+
+    Loader {
+        objectName: "amountLoader"
+        active: cell.amountCell
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.margins: 6
+        height: 38
+        sourceComponent: TempSpinBox {
+            id: amountBox
+
+            objectName: "amountBox"
+            minimumValue: 1
+            maximumValue: 1000000
+            activeFocusOnPress: false
+            font.pointSize: 10
+            onEdited: cell.amountEdited(value)
+
+            // a Binding, unlike a plain one, survives the box setting its own value
+            Binding {
+                target: amountBox
+                property: "value"
+                value: cell.amount
+            }
+        }
+    }
+
+    Rectangle {
+        visible: !cell.last
+        anchors.right: parent.right
+        width: 1
+        height: parent.height
+        color: "#5b5351"
+    }
+}

@@ -1,0 +1,27 @@
+import QtQuick 2.5
+
+// A box of the total row, in the header's text style.
+Rectangle {
+    property alias text: label.text
+
+    color: "transparent"
+    border.color: "#5b5351"
+    border.width: 1
+
+    Text {
+        id: label
+
+        objectName: "text"
+        anchors.fill: parent
+        anchors.leftMargin: 6
+        anchors.rightMargin: 6
+        anchors.topMargin: 4
+        anchors.bottomMargin: 4
+        horizontalAlignment: Text.AlignRight
+        verticalAlignment: Text.AlignVCenter
+        color: "#fff580"
+        font.family: "Arial"
+        font.bold: true
+        font.pointSize: 11
+    }
+}

@@ -1,0 +1,25 @@
+import QtQuick 2.5
+import "../../qml/elements"
+
+// One priced specification row, for the copy menu of the table cells.
+Item {
+    id: mainWindow
+
+    property int currency: 0
+    property real eur: 80.5
+    property real usd: 60
+
+    width: 760
+    height: 400
+
+    ResultPanel {
+        id: resultPanel
+
+        objectName: "resultPanel"
+        anchors.fill: parent
+        currentTab: 1
+
+        Component.onCompleted: specModel.append({ id: 0, isAddons: true, articul: "0320-1056S000",
+                                                  caption: "Кронштейн", price: 718.7, amount: 2 })
+    }
+}
