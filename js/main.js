@@ -1,6 +1,7 @@
 .import "utils.js" as Utils
 .import "currency.js" as Currency
 .import "common.js" as Common
+.import "addons.js" as AddonsCatalogue
 
 // The project actions of the main window. Not a library: it runs in the context of
 // main.qml and reaches the window and its parts through their ids (mainWindow,
@@ -228,6 +229,10 @@ function rateAccepted(text) {
 
 // Project data record, saving and loading.
 
+var RADIATOR_KEYS = ["modelType", "sectionCount", "colorType", "connectionType", "stdColor",
+                     "ralColor", "patina", "tempIn", "tempOut", "tempAir"];
+
+// Prices in euro when inEuro is given at all (saving), else in the display currency.
 function prepareData(inEuro) {
     var euro = arguments.length > 0;
     var record = {};
@@ -238,15 +243,13 @@ function prepareData(inEuro) {
     record.signature = "KALVOR_V1";
     record.datestr = Utils.dateToStr(record.date);
     record.currency = Utils.currencyToStr(mainWindow.currency);
-    var radiatorKeys = ["modelType", "sectionCount", "colorType", "connectionType", "stdColor",
-                        "ralColor", "patina", "tempIn", "tempOut", "tempAir"];
     var spec = [];
     var total = 0;
     var list = resultPanel.specModel;
     for (var i = 0; i < list.count; ++i) {
         var row = list.get(i);
         var isAddons = !!row.isAddons;
-        var price = euro ? row.price : Currency.fromEuro(row.price);
+        var price = euro ? Number(row.price) : Currency.fromEuro(Number(row.price));
         var r = {
             id: isAddons ? i : row.id,
             idstr: i + 1,
@@ -256,10 +259,10 @@ function prepareData(inEuro) {
             isAddons: isAddons
         };
         if (!isAddons) {
-            for (var k = 0; k < radiatorKeys.length; ++k)
-                r[radiatorKeys[k]] = row[radiatorKeys[k]];
+            for (var k = 0; k < RADIATOR_KEYS.length; ++k)
+                r[RADIATOR_KEYS[k]] = row[RADIATOR_KEYS[k]];
         }
-        var summ = price * row.amount;
+        var summ = price * Number(row.amount);
         total += summ;
         r.price = Utils.splitDigits(price, 1);
         r.summ = Utils.splitDigits(summ, 1);
@@ -277,6 +280,81 @@ function save(name) {
     }
 }
 
+function isWholeNumber(v, min, max) {
+    return typeof v === "number" && Math.floor(v) === v && v >= min && v <= max;
+}
+
+// The section count as the sections list shows it, or null. Older files may hold a number.
+function sectionText(v) {
+    if (isWholeNumber(v, Common.MIN_SECTIONS, Common.MAX_SECTIONS))
+        return String(v);
+    if (typeof v === "string" && /^\d+$/.test(v) && String(parseInt(v, 10)) === v
+            && isWholeNumber(parseInt(v, 10), Common.MIN_SECTIONS, Common.MAX_SECTIONS))
+        return v;
+    return null;
+}
+
+// The parameter record of a stored radiator row, or null when the parameter panel could
+// never have produced it: such a row is not computed at all.
+function storedRadiatorValues(stored) {
+    var model = Common.getElementById(stored.id);
+    if (!model || !isWholeNumber(stored.modelType, 0, model.types.length - 1))
+        return null;
+    var sections = sectionText(stored.sectionCount);
+    if (sections === null)
+        return null;
+    if (!isWholeNumber(stored.colorType, 0, Common.COLORTYPES.length - 1)
+            || !isWholeNumber(stored.stdColor, 0, Common.STDCOLORS.length - 1)
+            || !isWholeNumber(stored.ralColor, 0, 209)
+            || typeof stored.patina !== "boolean"
+            || !isWholeNumber(stored.connectionType, 0, 1))
+        return null;
+    // the temperature boxes' limits, and flow > return > room as the panel keeps them
+    if (!isWholeNumber(stored.tempIn, 41, 110) || !isWholeNumber(stored.tempOut, 40, 109)
+            || !isWholeNumber(stored.tempAir, 10, 50)
+            || !(stored.tempIn > stored.tempOut && stored.tempOut > stored.tempAir))
+        return null;
+    var values = {};
+    for (var k = 0; k < RADIATOR_KEYS.length; ++k)
+        values[RADIATOR_KEYS[k]] = stored[RADIATOR_KEYS[k]];
+    values.sectionCount = sections;
+    return values;
+}
+
+// The list row rebuilt from the current catalogues for a stored row, or null.
+function loadedRow(stored, position) {
+    if (stored === null || typeof stored !== "object" || Array.isArray(stored))
+        return null;
+    if (typeof stored.isAddons !== "boolean" || !isWholeNumber(stored.amount, 1, Number.MAX_SAFE_INTEGER))
+        return null;
+    if (stored.isAddons)
+        return typeof stored.articul === "string"
+                ? AddonsCatalogue.specRow(stored.articul, position, stored.amount) : null;
+    var values = storedRadiatorValues(stored);
+    if (!values)
+        return null;
+    var row = Common.calculate(stored.id, values);
+    if (!row)
+        return null;
+    row.isAddons = false;
+    row.amount = stored.amount;
+    return row;
+}
+
+function leftOutText(rows) {
+    var lines = ["Не все позиции спецификации удалось загрузить. Пропущены:"];
+    for (var i = 0; i < rows.length; ++i)
+        lines.push("позиция " + rows[i].number + ": "
+                   + (rows[i].articul !== "" ? rows[i].articul : "без артикула"));
+    lines.push("При повторном сохранении проекта эти позиции будут удалены из файла.");
+    return lines.join("\n");
+}
+
+function storedArticul(stored) {
+    return stored !== null && typeof stored === "object" && typeof stored.articul === "string"
+            ? stored.articul : "";
+}
+
 function load(name) {
     var record = App.load(name);
     if (typeof record === "string") {
@@ -287,32 +365,33 @@ function load(name) {
     mainWindow.options = record;
     var list = resultPanel.specModel;
     list.clear();
-    var rows = record.spec || [];
-    for (var i = 0; i < rows.length; ++i) {
-        var stored = rows[i];
-        if (stored.isAddons) {
-            list.append({ id: stored.id, isAddons: true, articul: String(stored.articul),
-                          caption: "", price: 0, amount: stored.amount });
-            continue;
+    var problem = "";
+    if (Array.isArray(record.spec)) {
+        var leftOut = [];
+        for (var i = 0; i < record.spec.length; ++i) {
+            var row = loadedRow(record.spec[i], list.count);
+            if (row)
+                list.append(row);
+            else
+                leftOut.push({ number: i + 1, articul: storedArticul(record.spec[i]) });
         }
-        var values = {};
-        var keys = ["modelType", "sectionCount", "colorType", "connectionType", "stdColor",
-                    "ralColor", "patina", "tempIn", "tempOut", "tempAir"];
-        for (var k = 0; k < keys.length; ++k)
-            values[keys[k]] = stored[keys[k]];
-        values.sectionCount = String(values.sectionCount);
-        var computed = Common.calculate(stored.id, values);
-        if (!computed)
-            continue;
-        computed.isAddons = false;
-        computed.amount = stored.amount;
-        list.append(computed);
+        if (leftOut.length > 0)
+            problem = leftOutText(leftOut);
+    } else {
+        problem = "Спецификация в файле повреждена, позиции не загружены.\n"
+                + "При повторном сохранении проекта спецификация будет пустой.";
     }
     resultPanel.recalcSumms();
     if (!modelMenu.selectedItem)
         modelMenu.selectFirstItem();
+    // the accessories view belongs to the project that is being replaced
+    menuBar.addonsSelected = false;
     mainWindow.state = "calc";
     mainWindow.needSave = false;
     mainWindow.fileName = name;
     resultPanel.currentTab = 1;
+    if (problem !== "") {
+        loadError.text = problem;
+        loadError.open();
+    }
 }

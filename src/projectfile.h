@@ -4,13 +4,18 @@
 #include <QString>
 #include <QVariant>
 
-// Reads and writes ".epr" project files.
+// Reads and writes ".epr" project files: one indented JSON object, signed "KALVOR_V1".
 class ProjectFile
 {
 public:
+    static QString signature();
+    // Writes the record atomically; false when the file could not be written, in which case
+    // an earlier file of that name is left as it was.
     static bool save(const QString &fileName, const QVariant &data);
     // The project record, or a message text when the file cannot be used.
     static QVariant load(const QString &fileName);
+    // The exact bytes that save() writes for the record.
+    static QByteArray serialize(const QVariant &data);
 };
 
 #endif

@@ -1,0 +1,26 @@
+import QtQuick 2.5
+
+// A text cell of an accessory row, wrapped within the cell and anchored to its top.
+Item {
+    property alias text: label.text
+    property alias textFormat: label.textFormat
+    property alias horizontalAlignment: label.horizontalAlignment
+
+    Text {
+        id: label
+
+        objectName: "text"
+        anchors.fill: parent
+        anchors.leftMargin: 6
+        anchors.rightMargin: 6
+        anchors.topMargin: 6
+        anchors.bottomMargin: 4
+        verticalAlignment: Text.AlignTop
+        wrapMode: Text.WordWrap
+        clip: true
+        color: "black"
+        font.family: "Arial"
+        font.bold: false
+        font.pointSize: 11
+    }
+}
