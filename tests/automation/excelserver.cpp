@@ -93,6 +93,7 @@ protected:
                 text.remove(0, 1);
             for (int r = m_area.top(); r <= m_area.bottom(); ++r)
                 for (int c = m_area.left(); c <= m_area.right(); ++c) {
+                    m_server->writes << qMakePair(r, c);
                     auto &cell = sheet().cells[{r, c}];
                     cell.text = isFormula ? QString() : text;
                     cell.formula = isFormula ? text : QString();

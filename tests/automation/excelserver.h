@@ -41,6 +41,7 @@ public:
     Clipboard clipboard;
     int copies = 0;
     QVector<int> insertedAt;
+    QVector<QPair<int, int>> writes; // (row, column) of every value written
 
     // Everything below is used by the automation objects of the model.
     bool open(const QString &path, QString *error);

@@ -61,7 +61,7 @@ private slots:
                  QString("r0"));
         app.reset();
         QCOMPARE(ModelObject::liveObjects(), 0);
-        QCOMPARE(ModelObject::unknownMembers(), QStringList());
+        QCOMPARE(ModelObject::unknownMembers().join(", "), QString());
     }
 
     // Inserting copied cells above the hidden row grows the total's range and the sum below
@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(server.documents[0].tables[1].rows[3], QStringList({"", "", "", "", "", ""}));
         app.reset();
         QCOMPARE(ModelObject::liveObjects(), 0);
-        QCOMPARE(ModelObject::unknownMembers(), QStringList());
+        QCOMPARE(ModelObject::unknownMembers().join(", "), QString());
     }
 };
 

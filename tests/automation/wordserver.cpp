@@ -85,6 +85,30 @@ private:
     int m_column; // -1: the whole line
 };
 
+class WordCell : public WordObject
+{
+public:
+    WordCell(WordServer *server, int document, int table, int row, int column)
+        : WordObject(QStringLiteral("Cell"), server, document), m_table(table), m_row(row),
+          m_column(column)
+    {
+    }
+
+protected:
+    bool object(const QString &name, const QVariantList &, ModelObject **object) override
+    {
+        if (name != QLatin1String("range"))
+            return false;
+        *object = new WordRange(m_server, m_document, m_table, m_row, m_column);
+        return true;
+    }
+
+private:
+    int m_table;
+    int m_row;
+    int m_column;
+};
+
 class WordRow : public WordObject
 {
 public:
@@ -167,7 +191,7 @@ protected:
             const int column = args.value(1).toInt() - 1;
             const auto &rows = document().tables[m_table].rows;
             if (row >= 0 && row < rows.size() && column >= 0 && column < rows[row].size())
-                *object = new WordRange(m_server, m_document, m_table, row, column);
+                *object = new WordCell(m_server, m_document, m_table, row, column);
             else
                 raise(QStringLiteral("The requested member of the collection does not exist."),
                       noSuchMember);
@@ -309,6 +333,13 @@ protected:
         const QString what = m_server->findText;
         m_server->searches << what;
         *result = false;
+        if (!what.isEmpty() && what == m_server->failSearchFor) {
+            m_server->failSearchFor.clear();
+            raise(QStringLiteral("The Find What text contains a Pattern Match expression which "
+                                 "is not valid."),
+                  5692);
+            return true;
+        }
         if (!doc || what.isEmpty())
             return true;
         const QString text = doc->text();

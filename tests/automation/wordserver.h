@@ -32,7 +32,8 @@ public:
     QString findText;
     bool findForward = true;
     bool matchCase = false;
-    QStringList searches; // every text Execute() looked for, in order
+    QStringList searches;  // every text Execute() looked for, in order
+    QString failSearchFor; // the next search for this text raises an error
 
     bool open(const QString &path, QString *error);
     DocumentData *active() { return documents.isEmpty() ? nullptr : &documents.last(); }

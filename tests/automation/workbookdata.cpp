@@ -108,6 +108,8 @@ int WorkbookData::columnNumber(const QString &letters)
         if (c < 'A' || c > 'Z')
             return 0;
         n = n * 26 + (c.unicode() - 'A' + 1);
+        if (n > maxColumn)
+            return 0;
     }
     return n;
 }
