@@ -173,6 +173,12 @@ function openProject() {
     var name = App.getOpenFileName(PROJECT_FILE_CAPTION);
     if (name === "")
         return;
+    openProjectFile(name);
+}
+
+// What choosing a file in the open dialog leads to; also used for a file named on the
+// command line.
+function openProjectFile(name) {
     load(name);
     // accessories need a project to belong to; a failed first open leaves none
     menuBar.setEnabled("addons", hasOptions());

@@ -26,6 +26,7 @@ Window {
     function updateAddonPrices() { Main.updateAddonPrices(); }
     function ready() { Main.ready(); }
     function msg(message, timeout) { statusLine.msg(message, timeout); }
+    function openFile(name) { Main.checkSaveAndRun(function() { Main.openProjectFile(name); }); }
 
     objectName: "mainWindow"
     flags: Qt.Window | Qt.FramelessWindowHint
