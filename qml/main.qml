@@ -137,6 +137,7 @@ Window {
         id: mainPanel
 
         objectName: "mainPanel"
+        focus: true
         anchors.top: menuBar.bottom
         anchors.topMargin: 10
         anchors.left: modelMenu.right
@@ -172,10 +173,6 @@ Window {
         anchors.top: menuBar.bottom
         anchors.bottom: parent.bottom
         x: mainWindow.width
-
-        Behavior on x {
-            NumberAnimation { duration: 150 }
-        }
     }
 
     ResultPanel {

@@ -159,6 +159,8 @@ private slots:
             c.outputPath = outcome.outputPath;
             outputs << c.outputPath;
         }
+        // The opener is started detached: wait until each call has been recorded.
+        QTRY_VERIFY_WITH_TIMEOUT(m_env->openedFiles().size() >= outputs.size(), 10000);
         m_opened = m_env->openedFiles();
 
         // One LibreOffice run converts every exported sheet.
