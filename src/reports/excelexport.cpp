@@ -67,6 +67,7 @@ void fillRow(AutomationObject *sheet, int row, const QStringList &values)
     for (int column = 1; allowance >= 0; ++column) {
         Owned cell{sheet->subObject(QStringLiteral("Cells(const &QVariant, const &QVariant)"),
                                     {row, column})};
+        // A cell that cannot be had counts as empty, so the scan still comes to its end.
         const QString text =
             cell ? cell->readProperty(QStringLiteral("Value")).toString() : QString();
         if (text.isEmpty()) {
