@@ -65,20 +65,18 @@ function increment(digitText) {
     return "1" + chars.join("");
 }
 
-// The value rounded to digits decimals, halves upwards.
-function roundHalfUp(value, digits) {
-    var r = roundedDigits(value, digits);
-    if (r === null)
-        return Number(value);
-    return Number((r.negative ? "-" : "") + r.whole + (r.fraction.length ? "." + r.fraction : ""));
-}
-
 // Plain decimal text with exactly digits decimals, halves upwards; "" for no number.
 function fixedText(value, digits) {
     var r = roundedDigits(value, digits);
     if (r === null)
         return "";
     return (r.negative ? "-" : "") + r.whole + (r.fraction.length ? "." + r.fraction : "");
+}
+
+// The value rounded to digits decimals, halves upwards.
+function roundHalfUp(value, digits) {
+    var text = fixedText(value, digits);
+    return text === "" ? Number(value) : Number(text);
 }
 
 function currencyToStr(c) {

@@ -1,20 +1,106 @@
 #include "jcurrency.h"
 
+#include <QSettings>
+
+#include <cmath>
+
 namespace {
-QList<CurrencyQuote> builtInQuotes()
+const QString quotesKey = QStringLiteral("quot");
+
+// The rate cache lives in its own store, apart from the program's settings.
+QSettings *openCache(QObject *parent = nullptr)
 {
-    return {
-        {QStringLiteral("R01235"), 840, QStringLiteral("USD"), 1, QStringLiteral("Доллар США"),
-         48.0},
-        {QStringLiteral("R01239"), 978, QStringLiteral("EUR"), 1, QStringLiteral("Евро"), 58.0}};
+    return new QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorlant"),
+                         QString(), parent);
+}
+
+bool isUsable(const QList<CurrencyQuote> &quotes, int code)
+{
+    for (const CurrencyQuote &q : quotes) {
+        // Only the first quote of a code is ever answered, so only that one counts.
+        if (q.numCode == code)
+            return q.nominal > 0 && std::isfinite(q.value) && q.value > 0;
+    }
+    return false;
 }
 } // namespace
 
-JCurrency::JCurrency(QObject *parent) : QObject(parent), m_quotes(builtInQuotes()) {}
+JCurrency::JCurrency(QObject *parent) : QObject(parent)
+{
+    loadCache();
+}
+
+QList<CurrencyQuote> JCurrency::builtInQuotes()
+{
+    return {
+        {QStringLiteral("R01235"), Dollar, QStringLiteral("USD"), 1, QStringLiteral("Доллар США"),
+         48.0},
+        {QStringLiteral("R01239"), Euro, QStringLiteral("EUR"), 1, QStringLiteral("Евро"), 58.0}};
+}
+
+bool JCurrency::hasEuroAndDollar(const QList<CurrencyQuote> &quotes)
+{
+    return isUsable(quotes, Euro) && isUsable(quotes, Dollar);
+}
+
+void JCurrency::loadCache()
+{
+    QScopedPointer<QSettings> cache(openCache());
+    m_date = cache->value(QStringLiteral("date")).toDate();
+
+    // A damaged count must not make the start-up walk billions of absent entries: entries past
+    // the last one stored are not read.
+    cache->beginGroup(quotesKey);
+    int stored = 0;
+    const QStringList groups = cache->childGroups();
+    for (const QString &group : groups)
+        stored = qMax(stored, group.toInt());
+    cache->endGroup();
+
+    const int count = qMin(cache->beginReadArray(quotesKey), stored);
+    for (int i = 0; i < count; ++i) {
+        cache->setArrayIndex(i);
+        CurrencyQuote q;
+        q.id = cache->value(QStringLiteral("id")).toString();
+        q.charCode = cache->value(QStringLiteral("charCode")).toString();
+        q.numCode = cache->value(QStringLiteral("numCode")).toInt();
+        q.nominal = cache->value(QStringLiteral("nominal")).toInt();
+        q.name = cache->value(QStringLiteral("name")).toString();
+        q.value = cache->value(QStringLiteral("value")).toDouble();
+        m_quotes.append(q);
+    }
+    cache->endArray();
+
+    if (!hasEuroAndDollar(m_quotes)) {
+        m_quotes = builtInQuotes();
+        m_date = QDate();
+    }
+}
+
+void JCurrency::writeCache() const
+{
+    QScopedPointer<QSettings> cache(openCache());
+    cache->setValue(QStringLiteral("date"), m_date);
+    // Entries of a longer earlier list would linger behind the new count.
+    cache->remove(quotesKey);
+    cache->beginWriteArray(quotesKey, m_quotes.size());
+    for (int i = 0; i < m_quotes.size(); ++i) {
+        const CurrencyQuote &q = m_quotes.at(i);
+        cache->setArrayIndex(i);
+        cache->setValue(QStringLiteral("id"), q.id);
+        cache->setValue(QStringLiteral("charCode"), q.charCode);
+        cache->setValue(QStringLiteral("numCode"), q.numCode);
+        cache->setValue(QStringLiteral("nominal"), q.nominal);
+        cache->setValue(QStringLiteral("name"), q.name);
+        cache->setValue(QStringLiteral("value"), q.value);
+    }
+    cache->endArray();
+    cache->sync();
+}
 
 bool JCurrency::rate(int code, double &value, int *nominal) const
 {
-    if (code == 643) {
+    if (code == Rouble) {
         value = 1.0;
         if (nominal)
             *nominal = 1;
@@ -68,5 +154,8 @@ void JCurrency::setQuotes(const QDate &date, const QList<CurrencyQuote> &quotes)
 
 bool JCurrency::update(const QDate &date)
 {
-    return fetchRates(date);
+    if (!fetchRates(date))
+        return false;
+    writeCache();
+    return true;
 }

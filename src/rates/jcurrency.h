@@ -21,6 +21,13 @@ class JCurrency : public QObject
 {
     Q_OBJECT
 public:
+    enum : int
+    {
+        Rouble = 643,
+        Dollar = 840,
+        Euro = 978
+    };
+
     explicit JCurrency(QObject *parent = nullptr);
 
     bool rate(int code, double &value, int *nominal = nullptr) const;
@@ -33,6 +40,12 @@ public:
     QDate date() const { return m_date; }
     void setQuotes(const QDate &date, const QList<CurrencyQuote> &quotes);
 
+    // The quotes the program starts with when nothing usable is cached.
+    static QList<CurrencyQuote> builtInQuotes();
+    // Prices are shown in roubles from the euro and the dollar, so a list is only worth holding
+    // when both are there with a positive rate; a zero rate would price everything at nothing.
+    static bool hasEuroAndDollar(const QList<CurrencyQuote> &quotes);
+
 public slots:
     bool update(const QDate &date = QDate::currentDate());
 
@@ -41,6 +54,10 @@ protected:
 
     QList<CurrencyQuote> m_quotes;
     QDate m_date;
+
+private:
+    void loadCache();
+    void writeCache() const;
 };
 
 #endif

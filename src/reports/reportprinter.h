@@ -1,13 +1,26 @@
 #ifndef REPORTPRINTER_H
 #define REPORTPRINTER_H
 
+#include <QString>
 #include <QVariantMap>
+
+class QPrinter;
 
 // Fills the print template with a project record and prints it.
 class ReportPrinter
 {
 public:
+    // Runs the print dialog; false for an empty record (no dialog) or a cancelled one.
     static bool print(const QVariantMap &data);
+    // Prints the filled template on a printer that is already set up.
+    static void printRecord(const QVariantMap &data, QPrinter *printer);
+
+    // The template with every "{$key}" of the record filled and the block between
+    // "{repeatBegin1}" and "{repeatEnd1}" written once per element of "spec". Values are
+    // HTML-escaped and filled once: text that a value brings in is never searched again.
+    static QString fillTemplate(const QString &path, const QVariantMap &record);
+
+    static QString printTemplatePath();
 };
 
 #endif

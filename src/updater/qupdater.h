@@ -1,16 +1,43 @@
 #ifndef QUPDATER_H
 #define QUPDATER_H
 
+#include "updateversion.h"
+
+#include <QAuthenticator>
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+#include <QMutex>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
-// Checks the maker's update manifest and downloads and starts a newer installer.
+class QHttp;
+class QLabel;
+class QProgressBar;
+class QStatusBar;
+class QTimer;
+
+// Checks the maker's update manifest, downloads a newer installer and starts it once its
+// signature has been checked against the trusted key. Reports only through its signals.
 class QUpdater : public QObject
 {
     Q_OBJECT
 public:
+    // trustedKey: base64 of the maker's raw 32-byte Ed25519 public key. Without a valid key
+    // no installer is ever started.
     QUpdater(int major, int revision, int build, const QString &url, const QString &lang,
-             QObject *parent = nullptr);
+             QObject *parent = nullptr, const QString &trustedKey = defaultTrustedKey());
+    ~QUpdater() override;
+
+    // The key the program was built with (empty unless the build set one).
+    static QString defaultTrustedKey();
+
+    // Credentials for servers that ask for HTTP authentication.
+    void setAuthentication(const QString &userName, const QString &userPassword);
+    // Shows the status texts and the progress in a status bar; they stay for timeout ms after
+    // each request.
+    void attachStatusBar(QStatusBar *bar, int timeout);
 
 signals:
     void startProgress();
@@ -22,11 +49,50 @@ signals:
     void updateReady(bool *update);
     void updateStarted();
 
+protected slots:
+    void authenticationRequired(QString, quint16, QAuthenticator *authenticator);
+    void done(bool error);
+    void onUpdateClearMessages();
+    void onDataReadProgress(int done, int total);
+
 public slots:
     void checkUpdates();
 
 private:
-    QString m_url;
+    void request(const QString &address);
+    int evaluateManifest(const QByteArray &bytes);
+    void startDownload();
+    void finishDownload();
+    void launch(const QString &installer, const QString &command, const QString &signature);
+    bool verifyInstaller(const QString &path, const QString &signature) const;
+    void releaseBusy();
+
+    int requestId = 0;
+    QHttp *http;
+    QString url;
+    QBuffer buffer;
+    QMutex busy;
+    QString user;
+    QString password;
+    QString errorText;
+    QIODevice *target = nullptr;
+    QFile file;
+    QString description;
+    UpdateVersion localVersion;
+    UpdateVersion remoteVersion;
+    QString sourceUrl;
+    QString localFile;
+    QString installCommand;
+    QPointer<QStatusBar> statusBar;
+    QPointer<QLabel> statusLabel;
+    QPointer<QProgressBar> progressBar;
+    int messageTimeout = 0;
+    QTimer *timer;
+    QString lang;
+    int stage = 0;
+    // The chosen source's "sig": kept and reset together with sourceUrl and installCommand.
+    QString sourceSignature;
+    QByteArray trustedKey;
 };
 
 #endif

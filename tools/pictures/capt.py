@@ -40,7 +40,6 @@ def splash():
         ("#7fb8e0", 0.62, 368, 425, 345, 160),
         ("#a9d2ec", 0.70, 230, 385, 200, 125),
         ("#94c6e8", 0.62, 520, 445, 205, 130),
-        ("#f2998a", 0.32, 300, 480, 170, 75),
         ("#6aa9d6", 0.40, 470, 355, 130, 85),
         ("#c3e0f2", 0.75, 380, 330, 230, 95),
         ("#5f9fcf", 0.30, 180, 470, 110, 60),
@@ -100,9 +99,16 @@ def section(x, top, w, bottom, style):
             f'fill="none" stroke="{RELIEF}" stroke-width="0.8"/>'
         )
     else:
+        # A small cast shell: a fan of ribs over a base line.
+        sr = w * 0.26
+        ribs = " ".join(
+            f"M{cx},{my + 3} L{cx + sr * c:.2f},{my + 3 - sr * s:.2f}"
+            for c, s in ((-0.94, 0.34), (-0.5, 0.87), (0, 1), (0.5, 0.87), (0.94, 0.34))
+        )
         out += (
-            f'<path d="M{cx - w * 0.22},{my - 4} H{cx + w * 0.22} M{cx - w * 0.22},{my + 1} H{cx + w * 0.22}" '
+            f'<path d="M{cx - sr},{my + 3} A{sr},{sr} 0 0 1 {cx + sr},{my + 3} Z" fill="none" '
             f'stroke="{RELIEF}" stroke-width="0.8"/>'
+            f'<path d="{ribs}" stroke="{RELIEF}" stroke-width="0.6"/>'
         )
     return out
 

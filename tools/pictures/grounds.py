@@ -85,7 +85,7 @@ def ral_mask():
     # Over a rounded swatch inset by 2 with radius 10: rim, gloss, and a soft lower shade.
     defs = (
         '<linearGradient id="g" x1="0" y1="0" x2="0" y2="1">'
-        '<stop offset="0" stop-color="#ffffff" stop-opacity="0.55"/>'
+        '<stop offset="0" stop-color="#ffffff" stop-opacity="0.42"/>'
         '<stop offset="0.45" stop-color="#ffffff" stop-opacity="0.08"/>'
         '<stop offset="0.46" stop-color="#ffffff" stop-opacity="0"/>'
         '<stop offset="1" stop-color="#000000" stop-opacity="0.18"/></linearGradient>'

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Renders the program's picture set into img/ and addons/.
 
-Needs rsvg-convert (librsvg2-bin), ImageMagick's convert and the fonts Vollkorn
-and Roboto (fonts-vollkorn, fonts-roboto-unhinted). Run from anywhere:
+Needs rsvg-convert (librsvg2-bin), ImageMagick's convert and the Vollkorn font
+(fonts-vollkorn) for the lettering. Run from anywhere:
     tools/pictures/render.py
 """
 

@@ -1,0 +1,106 @@
+#include "odsarchive.h"
+
+#include <QFile>
+#include <vector>
+#include <zip.h>
+
+namespace {
+
+const char *const mimetypeEntry = "mimetype";
+const char *const contentEntry = "content.xml";
+
+QByteArray readEntry(zip_t *archive, const char *name)
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat(archive, name, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+        return QByteArray();
+    zip_file_t *file = zip_fopen(archive, name, 0);
+    if (!file)
+        return QByteArray();
+    QByteArray data(static_cast<int>(stat.size), Qt::Uninitialized);
+    const zip_int64_t read = zip_fread(file, data.data(), stat.size);
+    zip_fclose(file);
+    if (read != static_cast<zip_int64_t>(stat.size))
+        return QByteArray();
+    return data;
+}
+
+zip_t *openArchive(const QString &path, int flags)
+{
+    int error = 0;
+    return zip_open(QFile::encodeName(path).constData(), flags, &error);
+}
+
+} // namespace
+
+bool OdsArchive::load(const QString &path)
+{
+    zip_t *archive = openArchive(path, ZIP_RDONLY);
+    if (!archive)
+        return false;
+    m_content = readEntry(archive, contentEntry);
+    zip_discard(archive);
+    m_path = path;
+    return !m_content.isEmpty();
+}
+
+bool OdsArchive::save(const QString &target, const QByteArray &content) const
+{
+    zip_t *source = openArchive(m_path, ZIP_RDONLY);
+    if (!source)
+        return false;
+    QByteArray mimetype = readEntry(source, mimetypeEntry);
+    if (mimetype.isEmpty())
+        mimetype = "application/vnd.oasis.opendocument.spreadsheet";
+
+    // libzip writes the new package to a temporary file beside the target and renames it over
+    // the target on close, so a failed write leaves the old file as it was.
+    zip_t *out = openArchive(target, ZIP_CREATE | ZIP_TRUNCATE);
+    if (!out) {
+        zip_discard(source);
+        return false;
+    }
+    bool ok = true;
+    auto addBuffer = [&](const char *name, const QByteArray &data, zip_int32_t method) {
+        zip_source_t *buffer = zip_source_buffer(out, data.constData(), data.size(), 0);
+        const zip_int64_t index =
+            buffer ? zip_file_add(out, name, buffer, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
+            zip_source_free(buffer);
+            ok = false;
+            return;
+        }
+        ok = zip_set_file_compression(out, index, method, 0) == 0 && ok;
+    };
+    addBuffer(mimetypeEntry, mimetype, ZIP_CM_STORE);
+
+    const zip_int64_t entries = zip_get_num_entries(source, 0);
+    for (zip_int64_t i = 0; ok && i < entries; ++i) {
+        const char *name = zip_get_name(source, i, ZIP_FL_ENC_RAW);
+        if (!name) {
+            ok = false;
+            break;
+        }
+        const QByteArray entry(name);
+        if (entry == mimetypeEntry)
+            continue;
+        if (entry == contentEntry) {
+            addBuffer(contentEntry, content, ZIP_CM_DEFLATE);
+        } else if (entry.endsWith('/')) {
+            ok = zip_dir_add(out, name, ZIP_FL_ENC_RAW) >= 0;
+        } else {
+            zip_source_t *copy = zip_source_zip(out, source, i, 0, 0, -1);
+            if (!copy || zip_file_add(out, name, copy, ZIP_FL_ENC_RAW) < 0) {
+                zip_source_free(copy);
+                ok = false;
+            }
+        }
+    }
+    if (ok)
+        ok = zip_close(out) == 0;
+    if (!ok)
+        zip_discard(out);
+    zip_discard(source);
+    return ok;
+}

@@ -1,0 +1,48 @@
+// The library's one entry point, called by the program with three zero-terminated strings in
+// Windows-1251: the copied template, the project name and the export record.
+
+#include "calcpayload.h"
+#include "odsarchive.h"
+#include "odscontent.h"
+#include "platform/shellopener.h"
+
+#include <QLocale>
+#include <QTextCodec>
+
+#if defined(_WIN32)
+#define OFFICE_EXPORT_API __declspec(dllexport)
+#else
+#define OFFICE_EXPORT_API __attribute__((visibility("default")))
+#endif
+
+namespace {
+enum Result
+{
+    Done = 0,
+    OpenerFailed = -1,
+    NoCodec = -2,
+    TemplateUnreadable = -3,
+    WriteFailed = -4,
+};
+} // namespace
+
+extern "C" OFFICE_EXPORT_API int toCalc(char *path, char *name, char *data)
+{
+    Q_UNUSED(name)
+    QTextCodec *codec = QTextCodec::codecForName("Windows-1251");
+    if (!codec)
+        return NoCodec;
+    if (!path || !data)
+        return TemplateUnreadable;
+    const QString file = codec->toUnicode(path);
+    const CalcPayload payload = CalcPayload::decode(QByteArray(data));
+
+    OdsArchive archive;
+    OdsContent content;
+    if (!archive.load(file) || !content.parse(archive.content()))
+        return TemplateUnreadable;
+    content.fill(payload.header, payload.rows, QLocale::system().decimalPoint());
+    if (!archive.save(file, content.toXml()))
+        return WriteFailed;
+    return ShellOpener::open(file) ? Done : OpenerFailed;
+}

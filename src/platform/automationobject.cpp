@@ -1,0 +1,5 @@
+#include "automationobject.h"
+
+AutomationObject::AutomationObject(QObject *parent) : QObject(parent) {}
+
+AutomationObject::~AutomationObject() = default;

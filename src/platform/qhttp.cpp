@@ -1,0 +1,223 @@
+#include "qhttp.h"
+
+#include <QIODevice>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+#include <limits>
+
+namespace {
+quint16 defaultPort(QHttp::ConnectionMode mode)
+{
+    return mode == QHttp::ConnectionModeHttps ? 443 : 80;
+}
+
+int clampToInt(qint64 value)
+{
+    return int(qBound<qint64>(0, value, std::numeric_limits<int>::max()));
+}
+
+// An error page is an answer: only a reply that says nothing about the server's status, or
+// one cut off on the way, counts as a failure.
+bool isFailure(QNetworkReply *reply)
+{
+    const QNetworkReply::NetworkError e = reply->error();
+    if (e == QNetworkReply::NoError)
+        return false;
+    const bool statusError =
+        (e >= QNetworkReply::ContentAccessDenied && e <= QNetworkReply::UnknownContentError) ||
+        (e >= QNetworkReply::InternalServerError && e <= QNetworkReply::UnknownServerError);
+    const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    return !(statusError && answered);
+}
+} // namespace
+
+QHttp::QHttp(QObject *parent)
+    : QObject(parent), m_manager(new QNetworkAccessManager(this)),
+      m_errorString(tr("Unknown error"))
+{
+    connect(m_manager, &QNetworkAccessManager::authenticationRequired, this,
+            &QHttp::onAuthenticationRequired);
+}
+
+QHttp::~QHttp()
+{
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+    }
+}
+
+int QHttp::setHost(const QString &hostName, quint16 port)
+{
+    return setHost(hostName, ConnectionModeHttp, port);
+}
+
+int QHttp::setHost(const QString &hostName, ConnectionMode mode, quint16 port)
+{
+    Request request;
+    request.host = hostName;
+    request.mode = mode;
+    request.port = port ? port : defaultPort(mode);
+    return enqueue(request);
+}
+
+int QHttp::get(const QString &path, QIODevice *to)
+{
+    Request request;
+    request.isGet = true;
+    request.path = path;
+    request.device = to;
+    return enqueue(request);
+}
+
+void QHttp::abort()
+{
+    m_pending.clear();
+    if (m_reply) {
+        m_reply->abort(); // finishes the reply at once, which ends the queue with an error
+        return;
+    }
+    if (m_active)
+        fail(tr("Request aborted"));
+}
+
+int QHttp::enqueue(Request request)
+{
+    request.id = ++m_lastId;
+    m_pending.append(request);
+    m_active = true;
+    scheduleNext();
+    return request.id;
+}
+
+void QHttp::scheduleNext()
+{
+    // A running reply starts the next request itself when it finishes.
+    if (m_scheduled || m_reply)
+        return;
+    m_scheduled = true;
+    QMetaObject::invokeMethod(this, &QHttp::startNext, Qt::QueuedConnection);
+}
+
+void QHttp::startNext()
+{
+    m_scheduled = false;
+    if (m_reply)
+        return;
+    while (!m_pending.isEmpty()) {
+        const Request request = m_pending.takeFirst();
+        m_currentId = request.id;
+        emit requestStarted(request.id);
+        if (request.isGet) {
+            startGet(request);
+            return;
+        }
+        m_host = request.host;
+        m_mode = request.mode;
+        m_port = request.port;
+        emit requestFinished(request.id, false);
+    }
+    m_currentId = 0;
+    if (m_active) {
+        m_active = false;
+        emit done(false);
+    }
+}
+
+void QHttp::startGet(const Request &request)
+{
+    if (m_host.isEmpty()) {
+        fail(tr("No server set to connect to"));
+        return;
+    }
+    // The URL is built here from its parts, so nothing but HTTP or HTTPS is ever fetched and
+    // a query in the path is sent as part of the path, never as a query.
+    QUrl url;
+    url.setScheme(m_mode == ConnectionModeHttps ? QStringLiteral("https") : QStringLiteral("http"));
+    url.setHost(m_host);
+    url.setPort(m_port);
+    QString path = request.path;
+    if (!path.startsWith(QLatin1Char('/')))
+        path.prepend(QLatin1Char('/'));
+    url.setPath(path, QUrl::DecodedMode);
+    if (!url.isValid()) {
+        fail(tr("Invalid request: %1").arg(url.errorString()));
+        return;
+    }
+
+    QNetworkRequest networkRequest(url);
+    networkRequest.setRawHeader("Connection", "Keep-Alive");
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                QNetworkRequest::ManualRedirectPolicy);
+    m_device = request.device;
+    m_writeError.clear();
+    m_statusCode = 0;
+    m_reply = m_manager->get(networkRequest);
+    connect(m_reply, &QIODevice::readyRead, this, &QHttp::readBody);
+    connect(m_reply, &QNetworkReply::downloadProgress, this, &QHttp::onDownloadProgress);
+    connect(m_reply, &QNetworkReply::finished, this, &QHttp::onFinished);
+}
+
+void QHttp::readBody()
+{
+    if (!m_reply)
+        return;
+    const QByteArray data = m_reply->readAll();
+    if (data.isEmpty() || !m_device || !m_writeError.isEmpty())
+        return;
+    if (m_device->write(data) != data.size()) {
+        m_writeError = m_device->errorString();
+        if (m_writeError.isEmpty())
+            m_writeError = tr("Write error");
+        // Not from inside the reply's own signal: its end is handled by onFinished.
+        QMetaObject::invokeMethod(m_reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    }
+}
+
+void QHttp::onDownloadProgress(qint64 received, qint64 total)
+{
+    emit dataReadProgress(clampToInt(received), clampToInt(total));
+}
+
+void QHttp::onFinished()
+{
+    QNetworkReply *reply = m_reply;
+    if (!reply)
+        return;
+    readBody();
+    m_reply = nullptr;
+    reply->disconnect(this);
+    reply->deleteLater();
+    m_device = nullptr;
+    m_statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+
+    if (!m_writeError.isEmpty()) {
+        fail(m_writeError);
+        return;
+    }
+    if (isFailure(reply)) {
+        fail(reply->errorString());
+        return;
+    }
+    emit requestFinished(m_currentId, false);
+    startNext();
+}
+
+void QHttp::onAuthenticationRequired(QNetworkReply *reply, QAuthenticator *authenticator)
+{
+    const QUrl url = reply->url();
+    emit authenticationRequired(url.host(), quint16(url.port(defaultPort(m_mode))), authenticator);
+}
+
+void QHttp::fail(const QString &text)
+{
+    m_errorString = text;
+    m_pending.clear();
+    const int id = m_currentId;
+    m_currentId = 0;
+    m_active = false;
+    emit requestFinished(id, true);
+    emit done(true);
+}

@@ -1,0 +1,119 @@
+// OfficeExport's spreadsheet filler through the office-export library.
+
+#include "officeexport.h"
+
+#include "exportpayload.h"
+
+#include <QCoreApplication>
+#include <QLibrary>
+#include <QTextCodec>
+
+namespace {
+
+using ToCalc = int (*)(char *path, char *name, char *data);
+
+const QString libraryBaseName = QStringLiteral("office_export");
+
+QTextCodec *windows1251()
+{
+    return QTextCodec::codecForName("Windows-1251");
+}
+
+// The program's own copy first, then whatever the system loader finds.
+bool loadLibrary(QLibrary &library)
+{
+    library.setFileName(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                        libraryBaseName);
+    if (library.load())
+        return true;
+    library.setFileName(libraryBaseName);
+    return library.load();
+}
+
+} // namespace
+
+QByteArray OfficeExport::calcText(const QString &value)
+{
+    QString text;
+    text.reserve(value.size());
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case 0x00:
+        case 0x02:
+        case 0x03:
+        case 0x05:
+            break;
+        case 0x2033: // double prime, the inch sign of the connection sizes
+            text += QLatin1Char('"');
+            break;
+        case 0x2032: // prime
+            text += QLatin1Char('\'');
+            break;
+        case 0x00D8:
+            text += QLatin1Char('O');
+            break;
+        default:
+            text += c;
+        }
+    }
+    return windows1251()->fromUnicode(text);
+}
+
+QByteArray OfficeExport::calcData(const ExportPayload &payload)
+{
+    QByteArray data;
+    for (int i = 0; i < payload.data.size(); ++i) {
+        if (i > 0)
+            data += '\x02';
+        data += calcText(payload.data.at(i));
+    }
+    data += '\x05';
+    for (const QStringList &row : payload.rows) {
+        for (int i = 0; i < row.size(); ++i) {
+            if (i > 0)
+                data += '\x03';
+            data += calcText(row.at(i));
+        }
+        data += "\x03\x02";
+    }
+    return data;
+}
+
+bool OfficeExport::exportCalc(const ExportPayload &payload)
+{
+    const QString missing = tr("Библитека office_export не найдена!");
+    QTextCodec *codec = windows1251();
+    QLibrary library;
+    if (!codec || !loadLibrary(library)) {
+        m_errorText = missing;
+        return false;
+    }
+    const auto toCalc = reinterpret_cast<ToCalc>(library.resolve("toCalc"));
+    if (!toCalc) {
+        // A library without the entry point can do nothing: that is no success.
+        library.unload();
+        m_errorText = missing;
+        return false;
+    }
+
+    QByteArray path = codec->fromUnicode(m_fileName);
+    QByteArray name =
+        payload.data.isEmpty() ? QByteArray("dornvik") : calcText(payload.data.first());
+    QByteArray data = calcData(payload);
+    const int result = toCalc(path.data(), name.data(), data.data());
+    if (result == -1 || result == -2) {
+        m_errorText = tr("Ошибка выгрузки! Возможно не установлена соответствующая офисная "
+                         "программа.");
+        return false;
+    }
+    if (result == -3) {
+        m_errorText = tr("Ошибка загрузки шаблона.");
+        return false;
+    }
+    if (result < -3) {
+        m_errorText = QStringLiteral("#%1").arg(result);
+        return false;
+    }
+    library.unload();
+    return true;
+}

@@ -1,0 +1,48 @@
+#ifndef EXPORTPAYLOAD_H
+#define EXPORTPAYLOAD_H
+
+#include <QList>
+#include <QStringList>
+#include <QVariantMap>
+
+// The project record flattened for the office fillers: eight header values, addressed by the
+// templates as $0 to $7, and six values per specification row, addressed as r0 to r5.
+class ExportPayload
+{
+public:
+    enum Header
+    {
+        Title,
+        Number,
+        Date,
+        Name,
+        Phone,
+        Email,
+        Total,
+        Currency,
+        HeaderCount
+    };
+    enum Row
+    {
+        Articul,
+        Caption,
+        Price,
+        Amount,
+        Summ,
+        RowNumber,
+        RowValueCount
+    };
+
+    static ExportPayload fromRecord(int type, const QVariantMap &record);
+
+    // For the spreadsheet types 0 and 2 an amount text loses its group blanks and gets the
+    // system's decimal separator, so that the spreadsheet reads it as a number.
+    static QString numberText(const QString &text, int type);
+
+    QVariantMap toVariantMap() const;
+
+    QStringList data;
+    QList<QStringList> rows;
+};
+
+#endif

@@ -1,0 +1,115 @@
+// OfficeExport's document filler through Word automation.
+
+#include "officeexport.h"
+
+#include "exportpayload.h"
+#include "platform/automationfactory.h"
+#include "platform/automationobject.h"
+
+#include <QDir>
+#include <memory>
+
+namespace {
+
+using Owned = std::unique_ptr<AutomationObject>;
+
+void reportErrors(AutomationObject *object, OfficeExport *exporter)
+{
+    QObject::connect(object, SIGNAL(exception(int, QString, QString, QString)), exporter,
+                     SLOT(exception(int, QString, QString, QString)));
+}
+
+// Replaces the first occurrence of text in the document, searching from its start.
+void replaceInWord(const QString &text, const QString &replacement, AutomationObject *word,
+                   OfficeExport *exporter)
+{
+    Owned selection{word->subObject(QStringLiteral("Selection"))};
+    if (!selection)
+        return;
+    reportErrors(selection.get(), exporter);
+    selection->call(QStringLiteral("SetEnd(const int)"), {0});
+    selection->call(QStringLiteral("SetStart(const int)"), {0});
+
+    Owned find{selection->subObject(QStringLiteral("Find"))};
+    if (!find)
+        return;
+    find->call(QStringLiteral("SetForward(const bool)"), {true});
+    find->call(QStringLiteral("SetText(const QString&)"), {text});
+    reportErrors(find.get(), exporter);
+    if (!find->call(QStringLiteral("Execute()")).toBool())
+        return;
+    // The selection now covers the text found.
+    selection->call(QStringLiteral("Delete()"));
+    selection->call(QStringLiteral("InsertAfter(const QString&)"), {replacement});
+}
+
+} // namespace
+
+bool OfficeExport::exportWord(const ExportPayload &payload)
+{
+    // Every object obtained below is a child of the application object: releasing it releases
+    // them all, and Word goes on running with whatever it has open.
+    Owned word{AutomationFactory::create(QStringLiteral("Word.Application"))};
+    if (!word) {
+        m_errorText = QStringLiteral("Microsoft Word not found");
+        return false;
+    }
+    connect(word.get(), &AutomationObject::exception, this, &OfficeExport::exception);
+
+    AutomationObject *documents = word->subObject(QStringLiteral("Documents"));
+    if (!documents) {
+        m_errorText = QStringLiteral("Documents not found");
+        return false;
+    }
+    connect(documents, &AutomationObject::exception, this, &OfficeExport::exception);
+
+    AutomationObject *document = documents->subObject(QStringLiteral("Open(const QString&)"),
+                                                      {QDir::toNativeSeparators(m_fileName)});
+    if (!document) {
+        m_errorText = QStringLiteral("Error opening document");
+        return false;
+    }
+
+    // Two passes per token: the first two occurrences in document order are replaced.
+    for (int k = 0; k < payload.data.size(); ++k) {
+        const QString token = QLatin1Char('$') + QString::number(k);
+        replaceInWord(token, payload.data.at(k), word.get(), this);
+        replaceInWord(token, payload.data.at(k), word.get(), this);
+    }
+
+    AutomationObject *tables = document->subObject(QStringLiteral("Tables"));
+    AutomationObject *table =
+        tables ? tables->subObject(QStringLiteral("Item(const int)"), {2}) : nullptr;
+    if (!table) {
+        m_errorText = QStringLiteral("Table data not found");
+        return false;
+    }
+
+    const QList<QStringList> &rows = payload.rows;
+    for (int i = 1; i < rows.size(); ++i) {
+        Owned lines{table->subObject(QStringLiteral("Rows"))};
+        Owned line{lines ? lines->subObject(QStringLiteral("Item(const int)"), {2}) : nullptr};
+        Owned range{line ? line->subObject(QStringLiteral("Range")) : nullptr};
+        if (!range)
+            continue;
+        range->call(QStringLiteral("Select()"));
+        if (Owned selection{word->subObject(QStringLiteral("Selection"))})
+            selection->call(QStringLiteral("InsertRowsBelow(const int)"), {1});
+    }
+
+    // The row number comes last in the row values and goes into the first column.
+    for (int j = 0; j < rows.size(); ++j) {
+        const QStringList &values = rows.at(j);
+        for (int p = 1; p <= values.size(); ++p) {
+            const int column = p < values.size() ? p + 1 : 1;
+            Owned cell{
+                table->subObject(QStringLiteral("Cell(const int, const int)"), {2 + j, column})};
+            Owned range{cell ? cell->subObject(QStringLiteral("Range")) : nullptr};
+            if (range)
+                range->call(QStringLiteral("SetText(const QString&)"), {values.at(p - 1)});
+        }
+    }
+
+    word->call(QStringLiteral("SetVisible(bool)"), {true});
+    return true;
+}

@@ -1,0 +1,226 @@
+// The document filler driving the in-memory Word loaded from the template's source.
+#include "modalanswerer.h"
+#include "modelobject.h"
+#include "reports/exportpayload.h"
+#include "reports/officeexport.h"
+#include "testenvironment.h"
+#include "wordserver.h"
+
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+using Prepare = std::function<void(DocumentData &)>;
+Q_DECLARE_METATYPE(Prepare)
+
+class TestWordExport : public QObject
+{
+    Q_OBJECT
+private:
+    static ExportPayload payload(int rowCount, const QString &title = QStringLiteral("Особняк"))
+    {
+        ExportPayload p;
+        p.data = QStringList{title,        "17",         "05.03.2026", "Иванов И. И.",
+                             "+7 900 000", "iv@example", "24 690.5",   "руб."};
+        for (int i = 0; i < rowCount; ++i)
+            p.rows << QStringList{QStringLiteral("ART-%1").arg(i),
+                                  QStringLiteral("Радиатор %1").arg(i),
+                                  QStringLiteral("1 234.5"),
+                                  QString::number(i + 2),
+                                  QStringLiteral("%1.0").arg(1000 * (i + 1)),
+                                  QString::number(i + 1)};
+        return p;
+    }
+
+    bool run(const ExportPayload &p, QString *errorText, const QString &fileName = QString())
+    {
+        const QString path =
+            fileName.isNull() ? m_env.tempPath() + "/05_03_2026_kalvor.doc" : fileName;
+        if (fileName.isNull()) {
+            QFile::remove(path);
+            if (!QFile::copy(":/templates/ru/template.doc", path))
+                return false;
+        }
+        OfficeExport exporter(1, path);
+        const bool ok = exporter.runExport(p);
+        *errorText = exporter.errorText();
+        return ok;
+    }
+
+    static void checkNothingLeftBehind()
+    {
+        QCOMPARE(ModelObject::liveObjects(), 0);
+        QCOMPARE(ModelObject::unknownMembers().join(", "), QString());
+    }
+
+    QString source() const
+    {
+        return qEnvironmentVariable("KALVOR_SOURCE_DIR") + "/tools/templates/ru/template_doc.fodt";
+    }
+
+    static QStringList tokenSearches()
+    {
+        QStringList searches;
+        for (int k = 0; k < 8; ++k)
+            searches << QStringLiteral("$%1").arg(k) << QStringLiteral("$%1").arg(k);
+        return searches;
+    }
+
+    TestEnvironment m_env;
+
+private slots:
+    void init() { ModelObject::clearUnknownMembers(); }
+
+    void oneRowFillsTheEmptyLine()
+    {
+        WordServer word;
+        word.setSource(source());
+        std::unique_ptr<ModalAnswerer> noBox(ModalAnswerer::pressButton(QMessageBox::Ok));
+        QString error;
+        QVERIFY(run(payload(1), &error));
+        QVERIFY(!noBox->answered());
+        QCOMPARE(error, QString());
+        checkNothingLeftBehind();
+
+        const DocumentData &doc = word.documents.at(0);
+        QCOMPARE(word.searches, tokenSearches());
+        QCOMPARE(
+            doc.tables[0].rows[0][1],
+            QString("Покупатель:\rИванов И. И.\rтелефон: +7 900 000\rэлектр. почта: iv@example"));
+        QCOMPARE(doc.tables[0].rows[0][2], QString("Проект:\rОсобняк\r№ 17 от 05.03.2026"));
+        const auto &rows = doc.tables[1].rows;
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0], QStringList({"№", "Артикул", "Наименование", "Цена, руб.", "Кол-во",
+                                       "Сумма, руб."}));
+        // The row number, last in the row values, goes into the first column.
+        QCOMPARE(rows[1], QStringList({"1", "ART-0", "Радиатор 0", "1 234.5", "2", "1000.0"}));
+        QCOMPARE(rows[2], QStringList({"Итого", "24 690.5"}));
+        QVERIFY(!doc.text().contains('$'));
+        QVERIFY(word.visible);
+    }
+
+    // n - 1 lines go in below line 2, so the rows land in order above the total.
+    void threeRowsGetThreeLines()
+    {
+        WordServer word;
+        word.setSource(source());
+        QString error;
+        QVERIFY(run(payload(3), &error));
+        checkNothingLeftBehind();
+        const auto &rows = word.documents.at(0).tables[1].rows;
+        QCOMPARE(rows.size(), 5);
+        for (int j = 0; j < 3; ++j)
+            QCOMPARE(rows[1 + j],
+                     QStringList({QString::number(j + 1), QString("ART-%1").arg(j),
+                                  QString("Радиатор %1").arg(j), "1 234.5", QString::number(j + 2),
+                                  QString("%1.0").arg(1000 * (j + 1))}));
+        QCOMPARE(rows[4].first(), QString("Итого"));
+    }
+
+    // Each pass takes the first occurrence left in document order, text put in earlier
+    // included: the buyer block's $5 first, then the one the title brought in.
+    void tokenBroughtInByAValue()
+    {
+        WordServer word;
+        word.setSource(source());
+        QString error;
+        QVERIFY(run(payload(1, "Заказ $5"), &error));
+        const auto &cells = word.documents.at(0).tables[0].rows[0];
+        QVERIFY(cells[1].endsWith("электр. почта: iv@example"));
+        QCOMPARE(cells[2], QString("Проект:\rЗаказ iv@example\r№ 17 от 05.03.2026"));
+    }
+
+    // Two passes per token: a third occurrence stays; a token the template lacks changes
+    // nothing.
+    void twoOccurrencesPerToken()
+    {
+        WordServer word;
+        word.setSource(source(), [](DocumentData &d) {
+            d.blocks << DocumentData::Block{-1, "Всего $6, $6"};
+            d.tables[0].rows[0][1].replace("телефон: $4", "телефон:");
+        });
+        QString error;
+        QVERIFY(run(payload(1), &error));
+        checkNothingLeftBehind();
+        const DocumentData &doc = word.documents.at(0);
+        QCOMPARE(doc.blocks.last().text, QString("Всего 24 690.5, $6"));
+        QCOMPARE(doc.tables[1].rows[2][1], QString("24 690.5"));
+        QVERIFY(!doc.text().contains("+7 900 000"));
+        QCOMPARE(word.searches, tokenSearches());
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::addColumn<QString>("withheld");
+        QTest::addColumn<Prepare>("prepare");
+        QTest::addColumn<bool>("missingFile");
+        QTest::addColumn<QString>("errorText");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("no Word") << false << QString() << Prepare() << false
+                                 << "Microsoft Word not found" << QString();
+        QTest::newRow("no documents") << true << "Application.Documents" << Prepare() << false
+                                      << "Documents not found" << QString();
+        QTest::newRow("template not opened")
+            << true << QString() << Prepare() << true << "Error opening document"
+            << "Microsoft Word [5174]\nSorry, we couldn't find your file. Was it moved, renamed, "
+               "or deleted?\n(%1)";
+        QTest::newRow("no second table") << true << QString() << Prepare([](DocumentData &d) {
+            for (int b = d.blocks.size() - 1; b >= 0; --b)
+                if (d.blocks[b].table == 1)
+                    d.blocks.remove(b);
+            d.tables.resize(1);
+        }) << false << "Table data not found"
+                                         << QString();
+        QTest::newRow("no table collection") << true << "Document.Tables" << Prepare() << false
+                                             << "Table data not found" << QString();
+    }
+    void failures()
+    {
+        QFETCH(bool, server);
+        QFETCH(QString, withheld);
+        QFETCH(Prepare, prepare);
+        QFETCH(bool, missingFile);
+        QFETCH(QString, errorText);
+        QFETCH(QString, box);
+        std::unique_ptr<WordServer> word(server ? new WordServer : nullptr);
+        if (word) {
+            word->setSource(source(), prepare);
+            if (!withheld.isEmpty())
+                word->withhold(withheld);
+        }
+        const QString missing = m_env.tempPath() + "/gone.doc";
+        std::unique_ptr<ModalAnswerer> answerer(ModalAnswerer::pressButton(QMessageBox::Ok));
+        QString error;
+        QVERIFY(!run(payload(2), &error, missingFile ? missing : QString()));
+        QCOMPARE(error, errorText);
+        QCOMPARE(answerer->answered(), !box.isEmpty());
+        if (!box.isEmpty()) {
+            QCOMPARE(answerer->title(), QString("Ошибка выгрузки отчета"));
+            QCOMPARE(answerer->text(), box.arg(missing));
+        }
+        checkNothingLeftBehind();
+        if (word)
+            QVERIFY(!word->visible);
+    }
+
+    // An error that Word raises during a search reaches the user through the exporter, and the
+    // filler goes on.
+    void searchErrorsAreShown()
+    {
+        WordServer word;
+        word.setSource(source());
+        word.failSearchFor = "$2";
+        std::unique_ptr<ModalAnswerer> answerer(ModalAnswerer::pressButton(QMessageBox::Ok));
+        QString error;
+        QVERIFY(run(payload(1), &error));
+        QVERIFY(answerer->answered());
+        QCOMPARE(answerer->title(), QString("Ошибка выгрузки отчета"));
+        QCOMPARE(answerer->text(), QString("Microsoft Word [5692]\nThe Find What text contains a "
+                                           "Pattern Match expression which is not valid."));
+        checkNothingLeftBehind();
+    }
+};
+
+QTEST_MAIN(TestWordExport)
+#include "tst_wordexport.moc"

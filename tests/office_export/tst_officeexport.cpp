@@ -1,0 +1,319 @@
+#include "modalanswerer.h"
+#include "odsarchive.h"
+#include "odscontent.h"
+#include "reports/exportdispatcher.h"
+#include "testenvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLibrary>
+#include <QProcess>
+#include <QtTest>
+#include <zip.h>
+
+namespace {
+
+struct Field
+{
+    QString text;
+    bool quoted = false;
+};
+using Line = QList<Field>;
+
+// LibreOffice's CSV with every text cell quoted: a field without quotes is a number cell.
+QList<Line> parseCsv(const QString &csv)
+{
+    QList<Line> lines;
+    Line line;
+    Field field;
+    bool inQuotes = false;
+    for (int i = 0; i < csv.size(); ++i) {
+        const QChar c = csv.at(i);
+        if (inQuotes) {
+            if (c == '"' && i + 1 < csv.size() && csv.at(i + 1) == '"') {
+                field.text += '"';
+                ++i;
+            } else if (c == '"') {
+                inQuotes = false;
+            } else {
+                field.text += c;
+            }
+        } else if (c == '"') {
+            inQuotes = true;
+            field.quoted = true;
+        } else if (c == ',') {
+            line.append(field);
+            field = Field();
+        } else if (c == '\n') {
+            line.append(field);
+            lines.append(line);
+            line.clear();
+            field = Field();
+        } else if (c != '\r') {
+            field.text += c;
+        }
+    }
+    if (!line.isEmpty() || !field.text.isEmpty()) {
+        line.append(field);
+        lines.append(line);
+    }
+    return lines;
+}
+
+QVariantMap row(int number, const QString &articul, const QString &caption, const QString &price,
+                int amount, const QString &summ)
+{
+    return QVariantMap{{"idstr", number}, {"articul", articul}, {"caption", caption},
+                       {"price", price},  {"amount", amount},   {"summ", summ}};
+}
+
+QVariantMap project(const QString &title, const QVariantList &spec, const QString &total)
+{
+    return QVariantMap{{"title", title},
+                       {"number", 12},
+                       {"date", QDateTime(QDate(2026, 12, 21), QTime(0, 0))},
+                       {"name", QStringLiteral("Ирина Волкова")},
+                       {"phone", QStringLiteral("+7 921 000-11-22")},
+                       {"email", QStringLiteral("volkova@example.org")},
+                       {"currency", QStringLiteral("руб.")},
+                       {"total", total},
+                       {"spec", spec}};
+}
+
+struct Case
+{
+    QString name;
+    QVariantMap record;
+    QString title;           // as the sheet shows it
+    QString buyer;           // the name as the sheet shows it
+    QList<QStringList> rows; // number, article, caption, price, amount, sum as the sheet shows
+    QString outputPath;
+};
+
+} // namespace
+
+class TestOfficeExport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        m_env.reset(new TestEnvironment);
+        const QString radiator = QStringLiteral(
+            "Чугунный радиатор KALVOR Orlanda 650/500-10 1/2\u2033, 10 секций, вес 85.0 кг");
+        m_cases = {
+            {"one row",
+             project("Квартира на Мойке",
+                     {row(1, "OR-650-10", radiator, "123 456.5", 2, "246 913.0")}, "246 913.0"),
+             "Квартира на Мойке",
+             "Ирина Волкова",
+             {{"1", "OR-650-10",
+               "Чугунный радиатор KALVOR Orlanda 650/500-10 1/2\", 10 секций, вес 85.0 кг",
+               "123456.5", "2", "246913"}},
+             {}},
+            {"three rows and an accessory caption with its line feed",
+             project("Особняк",
+                     {row(1, "OR-650-10", radiator, "40 000.0", 2, "80 000.0"),
+                      row(2, "VA-12", "Клапан угловой\nпрямой 1/2\u2033", "5 000.5", 3, "15 001.5"),
+                      row(3, "PB-01", "Труба декоративная", "3 765.0", 1, "3 765.0")},
+                     "98 766.5"),
+             "Особняк",
+             "Ирина Волкова",
+             {{"1", "OR-650-10",
+               "Чугунный радиатор KALVOR Orlanda 650/500-10 1/2\", 10 секций, вес 85.0 кг", "40000",
+               "2", "80000"},
+              {"2", "VA-12", "Клапан угловой\nпрямой 1/2\"", "5000.5", "3", "15001.5"},
+              {"3", "PB-01", "Труба декоративная", "3765", "1", "3765"}},
+             {}},
+            {"a title with a character outside Windows-1251",
+             project("Дача \U0001F3E0 у озера", {row(1, "=1+1", "01.02.2026", "10.0", 1, "10.0")},
+                     "10.0"),
+             "Дача ? у озера",
+             "Ирина Волкова",
+             // Texts stay texts: no formula, no date.
+             {{"1", "=1+1", "01.02.2026", "10", "1", "10"}},
+             {}},
+            {"values holding control bytes",
+             [] {
+                 QVariantMap r = project(QStringLiteral("Дом\x02 1\x05"),
+                                         {row(1, QStringLiteral("K\x03-1"),
+                                              QStringLiteral("a\x01"
+                                                             "b\x07"
+                                                             "c\x1f"
+                                                             "d"),
+                                              "7.0", 1, "7.0")},
+                                         "7.0");
+                 r.insert("name", QString::fromLatin1("Ann\0a\x02", 6));
+                 return r;
+             }(),
+             "Дом 1",
+             "Anna",
+             {{"1", "K-1", "abcd", "7", "1", "7"}},
+             {}},
+        };
+
+        QStringList outputs;
+        for (Case &c : m_cases) {
+            const auto outcome = ExportDispatcher::exportRecord(2, c.record);
+            QVERIFY2(outcome.filled, qPrintable(c.name));
+            c.outputPath = outcome.outputPath;
+            outputs << c.outputPath;
+        }
+        // The opener is started detached: wait until each call has been recorded.
+        QTRY_VERIFY_WITH_TIMEOUT(m_env->openedFiles().size() >= outputs.size(), 10000);
+        m_opened = m_env->openedFiles();
+
+        // One LibreOffice run converts every exported sheet.
+        m_csvDir = m_env->path() + QStringLiteral("/csv");
+        QProcess office;
+        QProcessEnvironment environment = m_env->processEnvironment();
+        environment.insert("LC_ALL", "C.UTF-8");
+        office.setProcessEnvironment(environment);
+        office.start("soffice",
+                     QStringList{"-env:UserInstallation=file://" + m_env->path() + "/lo-profile",
+                                 "--headless", "--norestore", "--convert-to",
+                                 "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true", "--outdir",
+                                 m_csvDir} +
+                         outputs);
+        QVERIFY(office.waitForFinished(180000));
+        QCOMPARE(office.exitCode(), 0);
+    }
+
+    void spreadsheetReadsBack_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < m_cases.size(); ++i)
+            QTest::newRow(qPrintable(m_cases.at(i).name)) << i;
+    }
+
+    void spreadsheetReadsBack()
+    {
+        QFETCH(int, index);
+        const Case &c = m_cases.at(index);
+        QVERIFY(m_opened.contains(c.outputPath));
+
+        QFile csvFile(m_csvDir + QLatin1Char('/') + QFileInfo(c.outputPath).completeBaseName() +
+                      QStringLiteral(".csv"));
+        QVERIFY2(csvFile.open(QIODevice::ReadOnly), qPrintable(csvFile.fileName()));
+        const QList<Line> lines = parseCsv(QString::fromUtf8(csvFile.readAll()));
+        QCOMPARE(lines.size(), 13 + c.rows.size());
+        auto cell = [&](int line, int column) {
+            return column < lines.at(line - 1).size() ? lines.at(line - 1).at(column) : Field();
+        };
+
+        // Header blocks on sheet line 7, the column heads on line 10.
+        QVERIFY(cell(7, 0).text.startsWith(QStringLiteral("ООО «Дорнвик-Тепло»")));
+        QCOMPARE(cell(7, 4).text, c.buyer + QStringLiteral("\nтелефон: +7 921 000-11-22\n"
+                                                           "электр. почта: volkova@example.org"));
+        QCOMPARE(cell(7, 8).text, c.title + QStringLiteral("\n№ 12 от 21.12.2026"));
+        QCOMPARE(cell(10, 6).text, QStringLiteral("Цена, руб."));
+        QCOMPARE(cell(10, 10).text, QStringLiteral("Сумма, руб."));
+
+        // One line per row, in order, numbers as number cells.
+        for (int j = 0; j < c.rows.size(); ++j) {
+            const QStringList &expected = c.rows.at(j);
+            const int line = 11 + j;
+            QCOMPARE(cell(line, 0).text, expected.at(0));
+            QVERIFY(cell(line, 0).quoted);
+            QCOMPARE(cell(line, 1).text, expected.at(1));
+            QCOMPARE(cell(line, 2).text, expected.at(2));
+            QVERIFY(cell(line, 1).quoted && cell(line, 2).quoted);
+            for (const auto &[column, value] : {std::pair<int, QString>{6, expected.at(3)},
+                                                {9, expected.at(4)},
+                                                {10, expected.at(5)}}) {
+                QVERIFY2(!cell(line, column).quoted, qPrintable(cell(line, column).text));
+                QCOMPARE(cell(line, column).text.toDouble(), value.toDouble());
+            }
+        }
+
+        // The total follows the rows; the note follows the total.
+        const int total = 11 + c.rows.size();
+        QCOMPARE(cell(total, 0).text, QStringLiteral("Итого"));
+        QCOMPARE(cell(total, 10).text, c.record.value("total").toString());
+        QVERIFY(cell(total + 2, 0).text.startsWith(QStringLiteral("Примечание:")));
+    }
+
+    void packageKeepsTheMimetypeFirstAndStored()
+    {
+        int error = 0;
+        zip_t *archive =
+            zip_open(QFile::encodeName(m_cases.first().outputPath).constData(), ZIP_RDONLY, &error);
+        QVERIFY(archive);
+        zip_stat_t stat;
+        QCOMPARE(zip_stat_index(archive, 0, 0, &stat), 0);
+        QCOMPARE(QByteArray(stat.name), QByteArray("mimetype"));
+        QCOMPARE(int(stat.comp_method), int(ZIP_CM_STORE));
+        zip_discard(archive);
+    }
+
+    void openerThatCannotStart()
+    {
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(m_env->path() + "/nothing-here"));
+        QScopedPointer<ModalAnswerer> box(ModalAnswerer::pressButton(QMessageBox::Ok));
+        const auto outcome = ExportDispatcher::exportRecord(2, m_cases.first().record);
+        qputenv("PATH", path);
+        QVERIFY(!outcome.filled);
+        QCOMPARE(box->title(), QStringLiteral("Ошибка выгрузки отчета"));
+        QCOMPARE(box->text(), QStringLiteral("Ошибка выгрузки! Возможно не установлена "
+                                             "соответствующая офисная программа."));
+    }
+
+    void unreadableTemplate()
+    {
+        QLibrary library(qEnvironmentVariable("KALVOR_PROGRAM_DIR") + "/office_export");
+        QVERIFY(library.load());
+        using ToCalc = int (*)(char *, char *, char *);
+        auto toCalc = reinterpret_cast<ToCalc>(library.resolve("toCalc"));
+        QVERIFY(toCalc);
+        const QString garbage = m_env->path() + QStringLiteral("/garbage.ods");
+        QFile file(garbage);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a package");
+        file.close();
+        QByteArray name("n"), data("\x05");
+        for (const QString &path : {garbage, m_env->path() + "/missing.ods"}) {
+            QByteArray bytes = QFile::encodeName(path);
+            QCOMPARE(toCalc(bytes.data(), name.data(), data.data()), -3);
+        }
+        QFile unchanged(garbage);
+        QVERIFY(unchanged.open(QIODevice::ReadOnly));
+        QCOMPARE(unchanged.readAll(), QByteArray("not a package"));
+    }
+
+    void failedWriteKeepsNothing()
+    {
+        OdsArchive archive;
+        QVERIFY(
+            archive.load(":/templates/ru/template.ods") ||
+            archive.load(qEnvironmentVariable("KALVOR_SOURCE_DIR") + "/templates/ru/template.ods"));
+        // Nobody, not even root, can create a file below a regular file.
+        const QString target = m_cases.first().outputPath + QStringLiteral("/x.ods");
+        QVERIFY(!archive.save(target, archive.content()));
+        QVERIFY(!QFile::exists(target));
+    }
+
+    void headerTokensInAscendingOrder()
+    {
+        OdsArchive archive;
+        QVERIFY(
+            archive.load(qEnvironmentVariable("KALVOR_SOURCE_DIR") + "/templates/ru/template.ods"));
+        OdsContent content;
+        QVERIFY(content.parse(archive.content()));
+        const QStringList header{"Order $5", "1", "2", "Name", "Phone", "mail", "99", "руб."};
+        content.fill(header, {{"a", "b", "c", "d", "e", "'1"}}, QLatin1Char(','));
+        // A title bringing in "$5" gets the e-mail, as the later token is replaced after it.
+        QCOMPARE(content.cellText(6, 8), QStringLiteral("Order mail\n№ 1 от 2"));
+        QCOMPARE(content.cellText(10, 0), QStringLiteral("1"));
+        QCOMPARE(content.cellText(11, 10), QStringLiteral("99"));
+    }
+
+private:
+    QScopedPointer<TestEnvironment> m_env;
+    QList<Case> m_cases;
+    QStringList m_opened;
+    QString m_csvDir;
+};
+
+QTEST_MAIN(TestOfficeExport)
+#include "tst_officeexport.moc"

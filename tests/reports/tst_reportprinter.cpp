@@ -1,0 +1,213 @@
+#include "modalanswerer.h"
+#include "reports/reportprinter.h"
+#include "testenvironment.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+QVariantMap record(const char *json)
+{
+    return QJsonDocument::fromJson(json).toVariant().toMap();
+}
+
+QVariantMap threeRowProject()
+{
+    return record(
+        "{ \"signature\": \"KALVOR_V1\", \"title\": \"Особняк на Лесной\", \"number\": 42, "
+        "\"datestr\": \"15.07.2026\", \"name\": \"Пётр Смирнов\", \"phone\": \"+7 912 555-01-02\", "
+        "\"email\": \"smirnov@example.org\", \"currency\": \"руб.\", \"total\": \"98 765.0\", "
+        "\"spec\": [ {\"idstr\": 1, \"articul\": \"OR-10\", \"caption\": \"Чугунный радиатор "
+        "KALVOR Orlanda\\n10 секций\", \"amount\": 2, \"price\": \"40 000.0\", \"summ\": \"80 "
+        "000.0\"}, {\"idstr\": 2, \"articul\": \"VA-12\", \"caption\": \"Клапан угловой "
+        "1/2\\\"\", \"amount\": 3, \"price\": \"5 000.0\", \"summ\": \"15 000.0\"}, {\"idstr\": 3, "
+        "\"articul\": \"PB-01\", \"caption\": \"Труба декоративная\", \"amount\": 1, "
+        "\"price\": \"3 765.0\", \"summ\": \"3 765.0\"} ]}");
+}
+
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
+
+} // namespace
+
+class TestReportPrinter : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { m_env.reset(new TestEnvironment); }
+
+    void fillTemplate_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("no markers: values only, spec unused")
+            << "A {$title} B {$missing} {$spec}"
+            << "{\"title\": \"T\", \"spec\": [{\"title\": \"row\"}]}"
+            << "A T B {$missing} {$spec}";
+        QTest::newRow("marker at position 0") << "{repeatBegin1}<{$a}>{repeatEnd1}!"
+                                              << "{\"spec\": [{\"a\": 1}, {\"a\": 2}]}"
+                                              << "<1><2>!";
+        QTest::newRow("empty list drops the block") << "x{repeatBegin1}<{$a}>{repeatEnd1}y"
+                                                    << "{\"spec\": []}"
+                                                    << "xy";
+        QTest::newRow("absent list drops the block") << "x{repeatBegin1}<{$a}>{repeatEnd1}y"
+                                                     << "{\"title\": \"t\"}"
+                                                     << "xy";
+        QTest::newRow("three rows in order at the marker")
+            << "[{repeatBegin1}{$idstr}:{$articul};{repeatEnd1}] end"
+            << "{\"spec\": [{\"idstr\": 1, \"articul\": \"A\"}, {\"idstr\": 2, \"articul\": "
+               "\"B\"}, {\"idstr\": 3, \"articul\": \"C\"}]}"
+            << "[1:A;2:B;3:C;] end";
+        QTest::newRow("line breaks: rows get <br/>, top level stays")
+            << "{$name}|{repeatBegin1}{$caption}{repeatEnd1}"
+            << "{\"name\": \"a\\nb\", \"spec\": [{\"caption\": \"c\\nd\"}]}"
+            << "a\nb|c<br/>d";
+        QTest::newRow("missing row key stays literal") << "{repeatBegin1}{$fax}/{$a}{repeatEnd1}"
+                                                       << "{\"spec\": [{\"a\": 1}]}"
+                                                       << "{$fax}/1";
+        QTest::newRow("top-level key wins inside the block")
+            << "{repeatBegin1}{$currency} {$a};{repeatEnd1}"
+            << "{\"currency\": \"руб.\", \"spec\": [{\"currency\": \"row\", \"a\": 1}, {\"a\": 2}]}"
+            << "руб. 1;руб. 2;";
+        QTest::newRow("second block keeps its markers and row placeholders")
+            << "{repeatBegin1}{$a}{repeatEnd1}|{repeatBegin1}{$a}{$t}{repeatEnd1}"
+            << "{\"t\": \"T\", \"spec\": [{\"a\": 1}]}"
+            << "1|{repeatBegin1}{$a}T{repeatEnd1}";
+        QTest::newRow("end marker before begin marker: no block")
+            << "{repeatEnd1}{$t}{repeatBegin1}{$a}"
+            << "{\"t\": \"T\", \"spec\": [{\"a\": 1}]}"
+            << "{repeatEnd1}T{repeatBegin1}{$a}";
+        QTest::newRow("values converted to text") << "{$n} {$d} {$b}"
+                                                  << "{\"n\": 17, \"d\": 1.5, \"b\": true}"
+                                                  << "17 1.5 true";
+        QTest::newRow("values are HTML-escaped, the template is not")
+            << "<b>{$name}</b>{repeatBegin1}<td>{$caption}</td>{repeatEnd1}"
+            << "{\"name\": \"A & <B>\", \"spec\": [{\"caption\": \"1/2\\\" <i>\\nx\"}]}"
+            << "<b>A &amp; &lt;B&gt;</b><td>1/2&quot; &lt;i&gt;<br/>x</td>";
+        QTest::newRow("a value is never searched again")
+            << "{$name}|{$title}|{repeatBegin1}{$caption}{repeatEnd1}"
+            << "{\"name\": \"{$title}\", \"title\": \"{$name}\", \"spec\": [{\"caption\": "
+               "\"{$articul}\", \"articul\": \"A\"}]}"
+            << "{$title}|{$name}|{$articul}";
+    }
+
+    void fillTemplate()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, json);
+        QFETCH(QString, expected);
+        const QString path = m_env->path() + QStringLiteral("/template.html");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+        file.close();
+        const QVariantMap data = QJsonDocument::fromJson(json.toUtf8()).toVariant().toMap();
+        QCOMPARE(ReportPrinter::fillTemplate(path, data), expected);
+    }
+
+    void unreadableTemplateGivesEmptyText()
+    {
+        QCOMPARE(ReportPrinter::fillTemplate(m_env->path() + "/none.html", threeRowProject()),
+                 QString());
+    }
+
+    void printTemplateFillsEveryPlaceholder()
+    {
+        const QString html =
+            ReportPrinter::fillTemplate(ReportPrinter::printTemplatePath(), threeRowProject());
+        QVERIFY(!html.contains(QLatin1String("{$")));
+        QVERIFY(!html.contains(QLatin1String("{repeat")));
+        QVERIFY(html.contains(QLatin1String(":/templates/ru/head.png")));
+        QVERIFY(html.contains(QStringLiteral("Чугунный радиатор KALVOR Orlanda<br/>10 секций")));
+    }
+
+    void threeRowRecordPrintsAsAQuote()
+    {
+        const QString pdf = m_env->path() + QStringLiteral("/quote.pdf");
+        QPrinter printer(QPrinter::ScreenResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        ReportPrinter::printRecord(threeRowProject(), &printer);
+
+        const QString text = pdfText(pdf);
+        for (const QString &expected :
+             {"Поставщик:", "Покупатель:", "Пётр Смирнов", "телефон: +7 912 555-01-02",
+              "электр. почта: smirnov@example.org", "Проект:", "Особняк на Лесной",
+              "№ 42 от 15.07.2026", "Итого:", "98 765.0",
+              "Примечание:", "Срок поставки: 7-10 дней."})
+            QVERIFY2(text.contains(expected), qPrintable(expected + " missing in: " + text));
+        QVERIFY2(text.contains(QStringLiteral("Сумма,")) && text.contains("руб."),
+                 qPrintable(text));
+        const int first = text.indexOf(QLatin1String("OR-10"));
+        const int second = text.indexOf(QLatin1String("VA-12"));
+        const int third = text.indexOf(QLatin1String("PB-01"));
+        QVERIFY2(first >= 0 && first < second && second < third, qPrintable(text));
+        const int radiator = text.indexOf(QStringLiteral("Чугунный радиатор KALVOR Orlanda"));
+        const int valve = text.indexOf(QStringLiteral("Клапан угловой"));
+        const int pipe = text.indexOf(QStringLiteral("Труба декоративная"));
+        QVERIFY2(radiator >= 0 && radiator < valve && valve < pipe, qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("80 000.0")));
+        QVERIFY(text.contains(QStringLiteral("Клапан угловой 1/2\"")));
+
+        // The banner is on the page.
+        QProcess images;
+        images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+        images.waitForFinished(30000);
+        QVERIFY2(images.readAllStandardOutput().split('\n').size() > 3, "no banner image");
+    }
+
+    void emptyRecordShowsNoDialog()
+    {
+        ModalAnswerer answerer([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
+        QVERIFY(!ReportPrinter::print(QVariantMap()));
+        QVERIFY(!answerer.answered());
+    }
+
+    void cancelledDialogPrintsNothing()
+    {
+        ModalAnswerer answerer([](QWidget *w) {
+            QVERIFY(qobject_cast<QPrintDialog *>(w));
+            static_cast<QDialog *>(w)->reject();
+        });
+        QVERIFY(!ReportPrinter::print(threeRowProject()));
+        QVERIFY(answerer.answered());
+    }
+
+    void acceptedDialogPrintsThePage()
+    {
+        const QString pdf = m_env->path() + QStringLiteral("/dialog.pdf");
+        ModalAnswerer answerer([pdf](QWidget *w) {
+            auto *dialog = qobject_cast<QPrintDialog *>(w);
+            if (!dialog)
+                return;
+            // No printer here: the dialog offers printing into a file, as on a bare desktop.
+            if (auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename")))
+                file->setText(pdf);
+            dialog->printer()->setOutputFileName(pdf);
+            dialog->accept();
+        });
+        QVERIFY(ReportPrinter::print(threeRowProject()));
+        QVERIFY(answerer.answered());
+        QVERIFY(pdfText(pdf).contains(QStringLiteral("Особняк на Лесной")));
+    }
+
+private:
+    QScopedPointer<TestEnvironment> m_env;
+};
+
+QTEST_MAIN(TestReportPrinter)
+#include "tst_reportprinter.moc"

@@ -1,0 +1,94 @@
+// Writes the documents that lie beside the program, from the program's own catalogue:
+// samples/<sample>.png and passports/<sample>.pdf for every type, drawings/<model>.pdf.
+#include "catalogue.h"
+#include "datasheetwriter.h"
+#include "drawingwriter.h"
+#include "radiatorpainter.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <QTextStream>
+
+namespace {
+
+bool writePicture(const QImage &image, const QString &path)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // A build step has no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTextStream err(stderr);
+
+    QCommandLineParser parser;
+    parser.addOption({"scripts", "Folder of the script modules (common.js).", "folder"});
+    parser.addOption({"output", "The program's folder.", "folder"});
+    parser.addOption({"font", "A font file to use.", "file"});
+    parser.addOption({"stamp", "File written when everything is done.", "file"});
+    parser.process(app);
+    if (!parser.isSet("scripts") || !parser.isSet("output")) {
+        err << "usage: kalvor_documents --scripts <js folder> --output <program folder>\n";
+        return 2;
+    }
+    for (const QString &font : parser.values("font")) {
+        if (QFontDatabase::addApplicationFont(font) < 0) {
+            err << "cannot load the font " << font << "\n";
+            return 1;
+        }
+    }
+
+    Catalogue catalogue;
+    if (!catalogue.load(parser.value("scripts"))) {
+        err << catalogue.errorString() << "\n";
+        return 1;
+    }
+
+    const QDir out(parser.value("output"));
+    for (const char *folder : {"samples", "passports", "drawings"}) {
+        if (!out.mkpath(folder)) {
+            err << "cannot create " << out.filePath(folder) << "\n";
+            return 1;
+        }
+    }
+
+    for (const RadiatorModel &model : catalogue.models()) {
+        for (const RadiatorType &type : model.types) {
+            const QString picture = out.filePath("samples/" + type.sample + ".png");
+            if (!writePicture(RadiatorPainter(model, type).picture(QSize(600, 600)), picture)) {
+                err << "cannot write " << picture << "\n";
+                return 1;
+            }
+            const QString sheet = out.filePath("passports/" + type.sample + ".pdf");
+            DatasheetWriter datasheet(catalogue, model, type);
+            if (!datasheet.write(sheet)) {
+                err << "cannot write " << sheet << "\n";
+                return 1;
+            }
+        }
+        const QString drawing = out.filePath("drawings/" + model.text.toLower() + ".pdf");
+        DrawingWriter writer(catalogue, model);
+        if (!writer.write(drawing)) {
+            err << "cannot write " << drawing << "\n";
+            return 1;
+        }
+    }
+
+    if (parser.isSet("stamp")) {
+        QSaveFile stamp(parser.value("stamp"));
+        if (!stamp.open(QIODevice::WriteOnly) || !stamp.commit()) {
+            err << "cannot write " << parser.value("stamp") << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
