@@ -400,6 +400,18 @@ private slots:
         QCOMPARE(windowProperty("fileName").toString(), path);
         QVERIFY(!windowProperty("needSave").toBool());
         QVERIFY(m_window->title().contains(QStringLiteral("Дача №41 [вручную.epr]")));
+
+        // the new-project dialog offers the open project with the file's date
+        QVERIFY(click(item("new")));
+        QQuickItem *cancel = item("cancelButton");
+        QTRY_VERIFY(cancel->window()->isVisible());
+        QCOMPARE(part("dateField")->property("text").toString(), QStringLiteral("05.03.2015"));
+        QCOMPARE(part("titleField")->property("text").toString(), QStringLiteral("Дача"));
+        QCOMPARE(part("numberBox")->property("value").toInt(), 41);
+        QTest::qWaitForWindowExposed(cancel->window());
+        QVERIFY(click(cancel));
+        QTRY_VERIFY(!cancel->window()->isVisible());
+        QCOMPARE(specModel()->property("count").toInt(), 2);
     }
 
 private:
