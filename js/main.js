@@ -28,10 +28,15 @@ function storedText(key) {
     return v === undefined || v === null ? "" : String(v);
 }
 
+// An option a hand-written file leaves out shows as nothing, not as "undefined".
+function optionText(value) {
+    return value === undefined || value === null ? "" : String(value);
+}
+
 function projectName() {
     var name = "";
     if (hasOptions())
-        name = mainWindow.options.title + " \u2116" + mainWindow.options.number;
+        name = optionText(mainWindow.options.title) + " \u2116" + optionText(mainWindow.options.number);
     var file = mainWindow.fileName;
     if (file !== "")
         name += " [" + file.substring(file.lastIndexOf("/") + 1) + "]";
