@@ -29,7 +29,9 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
-    for t in build-fuzz/fuzz/fuzz_*; do names+=("$(basename "$t" | sed 's/^fuzz_//')"); done
+    for t in build-fuzz/fuzz/fuzz_*; do
+        [ -f "$t" ] && [ -x "$t" ] && names+=("$(basename "$t" | sed 's/^fuzz_//')")
+    done
 fi
 mkdir -p build-fuzz/findings
 for name in "${names[@]}"; do
