@@ -52,7 +52,54 @@ bool Desktop::start()
     m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
     qputenv("DISPLAY", m_display.toLatin1());
     m_connection = xcb_connect(m_display.toLatin1().constData(), nullptr);
-    return !xcb_connection_has_error(m_connection);
+    if (xcb_connection_has_error(m_connection))
+        return false;
+    mapCyrillicKeys();
+    return true;
+}
+
+// xdotool types a character that no key carries by remapping a spare key for each one; a
+// program that reads the key after the next remapping sees the next character. A keyboard
+// that carries the Cyrillic letters from the start needs no remapping.
+void Desktop::mapCyrillicKeys()
+{
+    const xcb_setup_t *setup = xcb_get_setup(m_connection);
+    const int first = setup->min_keycode;
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&std::free)> map(
+        xcb_get_keyboard_mapping_reply(
+            m_connection,
+            xcb_get_keyboard_mapping(m_connection, setup->min_keycode, static_cast<uint8_t>(count)),
+            nullptr),
+        &std::free);
+    if (!map)
+        return;
+    const int perKey = map->keysyms_per_keycode;
+    const xcb_keysym_t *keysyms = xcb_get_keyboard_mapping_keysyms(map.get());
+
+    // lower and upper case: the 32 letters from Cyrillic_yu (0x6c0), upper case 0x20 above,
+    // and io
+    QList<QPair<xcb_keysym_t, xcb_keysym_t>> letters{{0x6a3, 0x6b3}};
+    for (xcb_keysym_t k = 0x6c0; k <= 0x6df; ++k)
+        letters.append({k, k + 0x20});
+    for (int key = 0; key < count && !letters.isEmpty(); ++key) {
+        // keys that typing never needs: none at all, multimedia keys and F13 upwards
+        bool spare = true;
+        for (int level = 0; level < perKey; ++level) {
+            const xcb_keysym_t k = keysyms[key * perKey + level];
+            spare = spare && (k == 0 || k >= 0x1000000 || (k >= 0xffca && k <= 0xffe0));
+        }
+        if (!spare || first + key < 16)
+            continue;
+        QVector<xcb_keysym_t> row(perKey, 0);
+        row[0] = letters.first().first;
+        if (perKey > 1)
+            row[1] = letters.first().second;
+        letters.removeFirst();
+        xcb_change_keyboard_mapping(m_connection, 1, static_cast<xcb_keycode_t>(first + key),
+                                    static_cast<uint8_t>(perKey), row.constData());
+    }
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
 }
 
 QRect Desktop::window(const QString &name, const QSize &size) const
@@ -92,8 +139,8 @@ QImage Desktop::grab(const QRect &area) const
         xcb_get_image_reply(m_connection, cookie, nullptr), &std::free);
     if (!reply || xcb_get_image_data_length(reply.get()) < area.width() * area.height() * 4)
         return QImage();
-    return QImage(xcb_get_image_data(reply.get()), area.width(), area.height(),
-                  area.width() * 4, QImage::Format_RGB32)
+    return QImage(xcb_get_image_data(reply.get()), area.width(), area.height(), area.width() * 4,
+                  QImage::Format_RGB32)
         .copy();
 }
 
@@ -145,8 +192,7 @@ void Desktop::wheelDown(int x, int y, int notches) const
 
 void Desktop::key(const QString &keys) const
 {
-    QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"),
-                          QStringLiteral("50")};
+    QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50")};
     arguments << keys.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     xdotool(arguments);
 }

@@ -40,13 +40,14 @@ public:
     void wheelDown(int x, int y, int notches) const;
     void key(const QString &keys) const;
     // Typed one character after the other, as slowly as a completer popping up needs.
-    void type(const QString &text, int delayMs = 40) const;
+    void type(const QString &text, int delayMs = 20) const;
 
     // A picture of the whole screen, when KALVOR_JOURNEY_SHOTS names a folder for them.
     void shot(const QString &name) const;
     void saveScreen(const QString &path) const;
 
 private:
+    void mapCyrillicKeys();
     void xdotool(const QStringList &arguments) const;
 
     QProcess m_server;

@@ -90,11 +90,16 @@ struct ExpectedRow
 QVariantMap radiatorValues(int modelType, const QString &sections, int colorType, int stdColor,
                            int connectionType, int tempIn, int tempOut, int tempAir)
 {
-    return {{"modelType", modelType},         {"sectionCount", sections},
-            {"colorType", colorType},         {"stdColor", stdColor},
-            {"ralColor", 204},                {"patina", false},
-            {"connectionType", connectionType}, {"tempIn", tempIn},
-            {"tempOut", tempOut},             {"tempAir", tempAir}};
+    return {{"modelType", modelType},
+            {"sectionCount", sections},
+            {"colorType", colorType},
+            {"stdColor", stdColor},
+            {"ralColor", 204},
+            {"patina", false},
+            {"connectionType", connectionType},
+            {"tempIn", tempIn},
+            {"tempOut", tempOut},
+            {"tempAir", tempAir}};
 }
 
 QString whitespaceRemoved(QString text)
@@ -117,7 +122,8 @@ QList<QStringList> parseCsv(const QString &text)
     for (int i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (quoted) {
-            if (c == QLatin1Char('"') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
+            if (c == QLatin1Char('"') && i + 1 < text.size() &&
+                text.at(i + 1) == QLatin1Char('"')) {
                 field += c;
                 ++i;
             } else if (c == QLatin1Char('"')) {
@@ -242,8 +248,9 @@ void TestJourney::initTestCase()
                        "<Nominal>1</Nominal><Name>Евро</Name><Value>88,4321</Value></Valute>"
                        "</ValCurs>")
             .arg(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
-    m_rates.setResponse(QStringLiteral("/scripts/XML_daily.asp"),
-                        RatesServer::answer(QTextCodec::codecForName("windows-1251")->fromUnicode(document)));
+    m_rates.setResponse(
+        QStringLiteral("/scripts/XML_daily.asp"),
+        RatesServer::answer(QTextCodec::codecForName("windows-1251")->fromUnicode(document)));
     // The running version again: the check ends quietly, without a question.
     const QByteArray manifest =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -270,28 +277,29 @@ void TestJourney::initTestCase()
 
     // The catalogue and the money helpers exactly as the program runs them; currency.js
     // reads the display currency and the rate from an object named mainWindow.
-    const QString js = QUrl::fromLocalFile(qEnvironmentVariable("KALVOR_SOURCE_DIR") +
-                                           QStringLiteral("/js/"))
-                           .toString();
+    const QString js =
+        QUrl::fromLocalFile(qEnvironmentVariable("KALVOR_SOURCE_DIR") + QStringLiteral("/js/"))
+            .toString();
     QQmlComponent component(&m_engine);
-    component.setData(QStringLiteral("import QtQml 2.2\n"
-                                     "import \"%1common.js\" as Common\n"
-                                     "import \"%1utils.js\" as Utils\n"
-                                     "import \"%1currency.js\" as Currency\n"
-                                     "import \"%1addons.js\" as Addons\n"
-                                     "QtObject {\n"
-                                     "  id: mainWindow\n"
-                                     "  property int currency: 0\n"
-                                     "  property real eur: 1\n"
-                                     "  property real usd: 1\n"
-                                     "  function radiator(id, v) { return Common.calculate(id, v); }\n"
-                                     "  function addon(art) { return Addons.getAddonByArt(art); }\n"
-                                     "  function split(v, d) { return Utils.splitDigits(v, d); }\n"
-                                     "  function fromEuro(e) { return Currency.fromEuro(e); }\n"
-                                     "}\n")
-                          .arg(js)
-                          .toUtf8(),
-                      QUrl::fromLocalFile(m_env.path() + QStringLiteral("/catalogue.qml")));
+    component.setData(
+        QStringLiteral("import QtQml 2.2\n"
+                       "import \"%1common.js\" as Common\n"
+                       "import \"%1utils.js\" as Utils\n"
+                       "import \"%1currency.js\" as Currency\n"
+                       "import \"%1addons.js\" as Addons\n"
+                       "QtObject {\n"
+                       "  id: mainWindow\n"
+                       "  property int currency: 0\n"
+                       "  property real eur: 1\n"
+                       "  property real usd: 1\n"
+                       "  function radiator(id, v) { return Common.calculate(id, v); }\n"
+                       "  function addon(art) { return Addons.getAddonByArt(art); }\n"
+                       "  function split(v, d) { return Utils.splitDigits(v, d); }\n"
+                       "  function fromEuro(e) { return Currency.fromEuro(e); }\n"
+                       "}\n")
+            .arg(js)
+            .toUtf8(),
+        QUrl::fromLocalFile(m_env.path() + QStringLiteral("/catalogue.qml")));
     m_catalogue = component.create();
     QVERIFY2(m_catalogue, qPrintable(component.errorString()));
 
@@ -304,8 +312,8 @@ void TestJourney::initTestCase()
 void TestJourney::cleanup()
 {
     if (QTest::currentTestFailed() && !m_desktop.display().isEmpty()) {
-        const QString picture =
-            qEnvironmentVariable("KALVOR_BINARY_DIR") + QStringLiteral("/tests/journey-failure.png");
+        const QString picture = qEnvironmentVariable("KALVOR_BINARY_DIR") +
+                                QStringLiteral("/tests/journey-failure.png");
         m_desktop.saveScreen(picture);
         qWarning("the screen at the failure: %s", qPrintable(picture));
     }
@@ -325,9 +333,8 @@ void TestJourney::projectFromCreationToExport()
     m_today = QDate::currentDate();
     STEP(startProgram());
     // The start-up asked the bank for the day's rates and the update server for its manifest.
-    QCOMPARE(m_rates.requests().value(0),
-             QStringLiteral("/scripts/XML_daily.asp?date_req=") +
-                 m_today.toString(QStringLiteral("dd/MM/yyyy")));
+    QCOMPARE(m_rates.requests().value(0), QStringLiteral("/scripts/XML_daily.asp?date_req=") +
+                                              m_today.toString(QStringLiteral("dd/MM/yyyy")));
     QTRY_VERIFY_WITH_TIMEOUT(m_updates.requests().contains(manifestPath), 15000);
 
     STEP(createProject());
@@ -403,10 +410,10 @@ void TestJourney::clickAndSettle(const QPoint &point)
 {
     const QImage before = m_desktop.grab(body);
     m_desktop.click(point.x(), point.y());
-    QVERIFY2(m_desktop.settle(body, before),
-             qPrintable(QStringLiteral("nothing came of a click at %1, %2")
-                            .arg(point.x())
-                            .arg(point.y())));
+    QVERIFY2(
+        m_desktop.settle(body, before),
+        qPrintable(
+            QStringLiteral("nothing came of a click at %1, %2").arg(point.x()).arg(point.y())));
 }
 
 // Opens the list whose face lies on that row, then picks the entry: rows of 26 pixels below
@@ -431,22 +438,23 @@ void TestJourney::waitForWindow(const QString &name, const QSize &size, QRect *w
     QRect rect;
     QTRY_VERIFY_WITH_TIMEOUT(!(rect = m_desktop.window(name, size)).isNull(), 15000);
     // painted and at rest before anything is typed into it
-    QVERIFY2(m_desktop.settle(rect, QImage()), qPrintable(name + QStringLiteral(" never came to rest")));
+    QVERIFY2(m_desktop.settle(rect, QImage()),
+             qPrintable(name + QStringLiteral(" never came to rest")));
     if (where)
         *where = rect;
 }
 
 // Types a path into a file name field that has the focus and confirms it; the completer that
 // pops up over the field may take the first Return for itself.
-void TestJourney::typePathAndConfirm(const QString &dialog, const QSize &size,
-                                     const QString &path)
+void TestJourney::typePathAndConfirm(const QString &dialog, const QSize &size, const QString &path)
 {
-    m_desktop.type(path, 90);
+    m_desktop.type(path, 40);
     for (int attempt = 0; attempt < 3 && m_desktop.hasWindow(dialog, size); ++attempt) {
         m_desktop.key(QStringLiteral("Return"));
         QTest::qWaitFor([&] { return !m_desktop.hasWindow(dialog, size); }, 1500);
     }
-    QVERIFY2(!m_desktop.hasWindow(dialog, size), qPrintable(dialog + QStringLiteral(" stays open")));
+    QVERIFY2(!m_desktop.hasWindow(dialog, size),
+             qPrintable(dialog + QStringLiteral(" stays open")));
 }
 
 void TestJourney::createProject()
@@ -474,8 +482,8 @@ void TestJourney::createProject()
     }
     m_desktop.shot(QStringLiteral("newproject-filled"));
     m_desktop.click(origin.x() + 213, origin.y() + 460);
-    QTRY_VERIFY_WITH_TIMEOUT(m_desktop.hasWindow(programTitle + QStringLiteral(" - Дом у озера №12")),
-                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_desktop.hasWindow(programTitle + QStringLiteral(" - Дом у озера №12")), 10000);
 }
 
 void TestJourney::priceRadiator(const Radiator &radiator, bool firstChoice)
@@ -493,8 +501,8 @@ void TestJourney::priceRadiator(const Radiator &radiator, bool firstChoice)
                             m_rows.last().values.value("stdColor") == v.value("stdColor")))
         STEP(chooseFromList(treatmentRow + 41, v.value("stdColor").toInt()));
     const bool patinaRow = treatment == 1;
-    const QVariantMap previous = firstChoice ? radiatorValues(0, "3", 1, 0, 0, 90, 70, 20)
-                                             : m_rows.last().values;
+    const QVariantMap previous =
+        firstChoice ? radiatorValues(0, "3", 1, 0, 0, 90, 70, 20) : m_rows.last().values;
     if (v.value("connectionType") != previous.value("connectionType"))
         STEP(chooseFromList(connectionRow(patinaRow), v.value("connectionType").toInt()));
     const char *temperatures[] = {"tempIn", "tempOut", "tempAir"};
@@ -541,8 +549,7 @@ void TestJourney::switchToRoublesAtTheProposedRate()
     m_desktop.shot(QStringLiteral("rate"));
     const QImage before = m_desktop.grab(body);
     m_desktop.key(QStringLiteral("Return"));
-    QTRY_VERIFY_WITH_TIMEOUT(!m_desktop.hasWindow(QStringLiteral("kalvor"), QSize(400, 250)),
-                             5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_desktop.hasWindow(QStringLiteral("kalvor"), QSize(400, 250)), 5000);
     QVERIFY(m_desktop.settle(body, before));
 }
 
@@ -552,8 +559,8 @@ void TestJourney::saveProject()
     STEP(waitForWindow(fileDialogTitle));
     m_desktop.shot(QStringLiteral("save"));
     // without the suffix, which the program adds
-    STEP(typePathAndConfirm(fileDialogTitle, QSize(),
-                            m_projectPath.left(m_projectPath.size() - 4)));
+    STEP(
+        typePathAndConfirm(fileDialogTitle, QSize(), m_projectPath.left(m_projectPath.size() - 4)));
     QTRY_VERIFY_WITH_TIMEOUT(
         m_desktop.hasWindow(programTitle + QStringLiteral(" - Дом у озера №12 [Дом у озера.epr]")),
         10000);
@@ -582,7 +589,7 @@ void TestJourney::printProject()
     // right of "Вывод в файл:".
     m_desktop.click(dialog.x() + 255, dialog.y() + 142);
     m_desktop.key(QStringLiteral("ctrl+a BackSpace"));
-    m_desktop.type(m_pdfPath, 60);
+    m_desktop.type(m_pdfPath, 40);
     m_desktop.key(QStringLiteral("Return"));
     QTRY_VERIFY_WITH_TIMEOUT(!m_desktop.hasWindow(dialogTitle), 10000);
     qint64 size = -1;
@@ -697,9 +704,9 @@ void TestJourney::checkProjectFile()
 // Printed in euro, the display currency of the reopened project.
 void TestJourney::checkPrintout()
 {
-    const QString text =
-        runTool(QStringLiteral("pdftotext"),
-                {QStringLiteral("-raw"), m_pdfPath, QStringLiteral("-")}, m_env.processEnvironment());
+    const QString text = runTool(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-raw"), m_pdfPath, QStringLiteral("-")},
+                                 m_env.processEnvironment());
     QVERIFY2(!text.isEmpty(), "pdftotext read nothing");
     // Columns wrap their texts anywhere, so the comparison ignores every blank and line break.
     const QString flat = whitespaceRemoved(text);
@@ -725,11 +732,13 @@ void TestJourney::checkPrintout()
 // Exported in roubles at the bank's rate that the rate dialog proposed.
 void TestJourney::checkSpreadsheet()
 {
-    const QString profile = QUrl::fromLocalFile(m_env.path() + QStringLiteral("/office")).toString();
+    const QString profile =
+        QUrl::fromLocalFile(m_env.path() + QStringLiteral("/office")).toString();
     const QString out = m_env.path() + QStringLiteral("/csv");
     runTool(QStringLiteral("soffice"),
             {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
-             QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"),
+             QStringLiteral("--convert-to"),
+             QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"),
              QStringLiteral("--outdir"), out, m_odsPath},
             m_env.processEnvironment(), 120000);
     QFile csv(out + QLatin1Char('/') + QFileInfo(m_odsPath).completeBaseName() +
@@ -752,7 +761,8 @@ void TestJourney::checkSpreadsheet()
     for (const QStringList &r : sheet) {
         if (r.value(0) == QStringLiteral("Итого"))
             totalRow = r;
-        else if (r.size() > 10 && QRegularExpression(QStringLiteral("^\\d+$")).match(r.at(0)).hasMatch())
+        else if (r.size() > 10 &&
+                 QRegularExpression(QStringLiteral("^\\d+$")).match(r.at(0)).hasMatch())
             rows << r;
     }
     QCOMPARE(rows.size(), m_rows.size());
