@@ -155,11 +155,13 @@ bool Desktop::settle(const QRect &area, const QImage &before, int timeoutMs) con
         QThread::msleep(30);
         last = grab(area);
     }
-    // Animations run for at most 400 ms; a picture unchanged over 150 ms has come to rest.
+    // Animations run for at most 400 ms; a picture unchanged over 300 ms has come to rest.
+    int still = 0;
     while (clock.elapsed() < timeoutMs) {
         QThread::msleep(150);
         const QImage now = grab(area);
-        if (now == last)
+        still = now == last ? still + 1 : 0;
+        if (still == 2)
             return true;
         last = now;
     }

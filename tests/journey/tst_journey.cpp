@@ -489,20 +489,20 @@ void TestJourney::createProject()
 void TestJourney::priceRadiator(const Radiator &radiator, bool firstChoice)
 {
     const QVariantMap &v = radiator.values;
+    // the panel starts on RAL 9011 and keeps every choice but the type from one model to the next
+    const QVariantMap previous =
+        firstChoice ? radiatorValues(0, "3", 1, 0, 0, 90, 70, 20) : m_rows.last().values;
     STEP(clickAndSettle(modelItem(radiator.menuIndex)));
     if (v.value("modelType").toInt() != 0)
         STEP(chooseFromList(typeRow, v.value("modelType").toInt()));
     STEP(chooseFromList(sectionsRow, v.value("sectionCount").toInt() - 3));
-    // the panel starts on the RAL palette and keeps the treatment from one model to the next
     const int treatment = v.value("colorType").toInt();
-    if (treatment != (firstChoice ? 1 : m_rows.last().values.value("colorType").toInt()))
+    if (treatment != previous.value("colorType").toInt())
         STEP(chooseFromList(treatmentRow, treatment));
-    if (treatment == 0 && !(m_rows.size() && m_rows.last().values.value("colorType") == 0 &&
-                            m_rows.last().values.value("stdColor") == v.value("stdColor")))
+    if (treatment == 0 && (previous.value("colorType").toInt() != 0 ||
+                           previous.value("stdColor") != v.value("stdColor")))
         STEP(chooseFromList(treatmentRow + 41, v.value("stdColor").toInt()));
     const bool patinaRow = treatment == 1;
-    const QVariantMap previous =
-        firstChoice ? radiatorValues(0, "3", 1, 0, 0, 90, 70, 20) : m_rows.last().values;
     if (v.value("connectionType") != previous.value("connectionType"))
         STEP(chooseFromList(connectionRow(patinaRow), v.value("connectionType").toInt()));
     const char *temperatures[] = {"tempIn", "tempOut", "tempAir"};
