@@ -305,6 +305,8 @@ Item {
             var connection = child("connectionList");
             var patinaShownY = 0;
             pick(child("treatmentList"), 1);
+            // the grid places its rows at its next polish, which may come frames later
+            tryVerify(function() { return connection.y > child("patinaBox").y; });
             patinaShownY = connection.y;
             pick(child("treatmentList"), data.index);
             compare(child("treatmentList").width, data.width);
@@ -314,8 +316,7 @@ Item {
             compare(child("ralSwatch").visible, data.ral);
             compare(child("patinaBox").visible, data.patina);
             // the grid closes up over a hidden patina row; the colour block keeps its height
-            wait(0);
-            compare(connection.y, data.patina ? patinaShownY : patinaShownY - 26 - 15);
+            tryCompare(connection, "y", data.patina ? patinaShownY : patinaShownY - 26 - 15);
             compare(child("colourBlock").height, 67);
         }
 
