@@ -575,6 +575,8 @@ void TestJourney::openProject()
     QTRY_VERIFY_WITH_TIMEOUT(
         m_desktop.hasWindow(programTitle + QStringLiteral(" - Дом у озера №12 [Дом у озера.epr]")),
         10000);
+    // the screen follows the window's state once the program has repainted
+    QVERIFY(m_desktop.settle(body, QImage()));
     m_desktop.shot(QStringLiteral("opened"));
 }
 
