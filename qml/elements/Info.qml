@@ -44,7 +44,6 @@ Item {
 
     onImageChanged: checkDocuments()
     onPassportChanged: checkDocuments()
-    Component.onCompleted: checkDocuments()
 
     Behavior on x {
         NumberAnimation { duration: 150; easing.type: Easing.Linear }

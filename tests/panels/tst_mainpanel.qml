@@ -305,6 +305,8 @@ Item {
             var connection = child("connectionList");
             var patinaShownY = 0;
             pick(child("treatmentList"), 1);
+            // the grid places its rows at its next polish, which may come frames later
+            tryVerify(function() { return connection.y > child("patinaBox").y; });
             patinaShownY = connection.y;
             pick(child("treatmentList"), data.index);
             compare(child("treatmentList").width, data.width);

@@ -1,0 +1,58 @@
+#ifndef DESKTOP_H
+#define DESKTOP_H
+
+#include <QImage>
+#include <QObject>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+
+struct xcb_connection_t;
+
+// A virtual screen of the test's own, and a user in front of it: the pointer and keyboard
+// through xdotool, the eyes through grabs of the screen. Clicks land by screen position, so
+// no other program's window may be able to cover the one under test.
+class Desktop : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Desktop(QObject *parent = nullptr);
+    ~Desktop() override;
+
+    // Starts the X server; its name (":N") goes into DISPLAY of this process too.
+    bool start();
+    QString display() const { return m_display; }
+
+    // Where the first viewable top-level window of that name and size lies; null if none.
+    QRect window(const QString &name, const QSize &size = QSize()) const;
+    bool hasWindow(const QString &name, const QSize &size = QSize()) const
+    {
+        return !window(name, size).isNull();
+    }
+    // The name of the viewable top-level window at that size, or "".
+    QString windowNamed(const QSize &size) const;
+
+    QImage grab(const QRect &area) const;
+    // Polls until the area shows something else than `before`, then until it holds still.
+    bool settle(const QRect &area, const QImage &before, int timeoutMs = 5000) const;
+
+    void click(int x, int y) const;
+    void wheelDown(int x, int y, int notches) const;
+    void key(const QString &keys) const;
+    // Typed one character after the other, as slowly as a completer popping up needs.
+    void type(const QString &text, int delayMs = 20) const;
+
+    // A picture of the whole screen, when KALVOR_JOURNEY_SHOTS names a folder for them.
+    void shot(const QString &name) const;
+    void saveScreen(const QString &path) const;
+
+private:
+    void mapCyrillicKeys();
+    void xdotool(const QStringList &arguments) const;
+
+    QProcess m_server;
+    QString m_display;
+    xcb_connection_t *m_connection = nullptr;
+};
+
+#endif
