@@ -2,7 +2,8 @@
 // figure against a floor measured beside it in the same process, same window size and renderer.
 // Runs alternate between program and floor; medians are compared. Not a test: it asserts no time.
 //
-// usage: bench_scene <folder with project-<rows>.epr> [runs]
+// usage: bench_scene <folder with project-<rows>.epr> [runs [open|save|currency|print|export]]
+//        (one row only, and no memory runs, when a row is named: for a profiler)
 //        bench_scene --memory [project]   (child: prints its peak resident size in kB)
 #include "kalvorapplication.h"
 #include "modalanswerer.h"
@@ -21,6 +22,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QMap>
 #include <QProcess>
 #include <QQmlApplicationEngine>
@@ -35,6 +37,12 @@
 #include <functional>
 #include <vector>
 #include <zip.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 namespace {
 
@@ -43,6 +51,17 @@ QElapsedTimer benchClock;
 double now()
 {
     return benchClock.nsecsElapsed() / 1e6;
+}
+
+// Under `valgrind --tool=callgrind --instr-atstart=no` only the program's measured spans count.
+void profileStart()
+{
+    CALLGRIND_START_INSTRUMENTATION;
+}
+
+void profileStop()
+{
+    CALLGRIND_STOP_INSTRUMENTATION;
 }
 
 double median(std::vector<double> v)
@@ -192,18 +211,26 @@ public:
         clearSpecification();
         m_window->setProperty("needSave", false);
         double start = -1;
-        ModalAnswerer answerer([&](QWidget *w) {
-            auto *dialog = qobject_cast<QFileDialog *>(w);
-            if (!dialog) {
-                w->close();
+        // Typed in as soon as Qt's file dialog shows, and again until it has closed: a dialog
+        // still reading its folder may refill its name field and ignore the first accept.
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
                 return;
-            }
-            dialog->selectFile(path);
+            if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                name->setText(path);
+            else
+                dialog->selectFile(path);
+            profileStart();
             start = now();
             static_cast<QDialog *>(dialog)->accept();
         });
+        answer.start(10);
         QMetaObject::invokeMethod(m_menuBar, "actionOpenProject");
+        answer.stop();
         const double shown = nextFrame(m_window);
+        profileStop();
         if (start < 0 || shown < 0 || specCount() != rows ||
             m_resultPanel->property("currentTab").toInt() != 1)
             fail(QStringLiteral("opening %1 did not show %2 rows (%3)")
@@ -249,9 +276,11 @@ public:
     {
         m_window->setProperty("fileName", target);
         m_window->setProperty("needSave", true);
+        profileStart();
         const double start = now();
         QMetaObject::invokeMethod(m_menuBar, "actionSaveProject");
         const double done = now();
+        profileStop();
         if (m_window->property("needSave").toBool() || QFileInfo(target).size() == 0)
             fail(QStringLiteral("saving %1 failed").arg(target));
         return done - start;
@@ -281,9 +310,11 @@ public:
     double programCurrency()
     {
         setProgramCurrency(0);
+        profileStart();
         const double start = now();
         QMetaObject::invokeMethod(m_menuBar, "actionCurrency");
         const double shown = nextFrame(m_window);
+        profileStop();
         if (shown < 0 || m_window->property("currency").toInt() != 1)
             fail(QStringLiteral("the currency did not change"));
         setProgramCurrency(0);
@@ -310,9 +341,11 @@ public:
                              QStringLiteral("kalvor.ods");
         QFile::remove(path);
         QScopedPointer<ModalAnswerer> errorBox(ModalAnswerer::pressButton(QMessageBox::Ok));
+        profileStart();
         const double start = now();
         QMetaObject::invokeMethod(m_menuBar, "actionExport", Q_ARG(int, 2));
         const double done = now();
+        profileStop();
         if (errorBox->answered() || !QFileInfo::exists(path))
             fail(QStringLiteral("the export failed: %1").arg(errorBox->text()));
         *written = path;
@@ -484,6 +517,8 @@ int main(int argc, char *argv[])
     benchClock.start();
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const int runs = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 5;
+    const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    auto want = [&only](const char *row) { return only.isEmpty() || only == QLatin1String(row); };
     QList<int> sizes;
     for (const QString &name : QDir(folder).entryList({QStringLiteral("project-*.epr")}))
         sizes << name.mid(8, name.size() - 12).toInt();
@@ -504,24 +539,28 @@ int main(int argc, char *argv[])
             const QString path = QStringLiteral("%1/project-%2.epr").arg(folder).arg(rows);
             // The largest project would take long: fewer runs, still a median.
             const int n = rows > 2000 ? std::min(runs, 3) : runs;
-            for (int i = 0; i < n; ++i) {
+            for (int i = 0; i < n && want("open"); ++i) {
                 open[rows].floor.push_back(bench.floorOpen(path));
                 open[rows].program.push_back(bench.programOpen(path, rows));
             }
             const QVariantMap record = ProjectFile::load(path).toMap();
-            for (int i = 0; i < n; ++i) {
+            if (!want("open"))
+                bench.programOpen(path, rows);
+            for (int i = 0; i < n && want("save"); ++i) {
                 save[rows].floor.push_back(Bench::floorSave(record, floorTarget));
                 save[rows].program.push_back(bench.programSave(target));
             }
-            for (int i = 0; i < n; ++i) {
+            for (int i = 0; i < n && want("currency"); ++i) {
                 currency[rows].floor.push_back(bench.floorCurrency());
                 currency[rows].program.push_back(bench.programCurrency());
             }
             const QString printTemplate = ReportPrinter::printTemplatePath();
-            for (int i = 0; i < n; ++i) {
+            for (int i = 0; i < n && want("print"); ++i) {
+                profileStart();
                 double start = now();
                 const QString filled = ReportPrinter::fillTemplate(printTemplate, record);
                 print[rows].program.push_back(now() - start);
+                profileStop();
                 // the same text, in as many pieces as the template has rows, joined once
                 const int pieces = rows + 2;
                 const int step = filled.size() / pieces + 1;
@@ -536,7 +575,7 @@ int main(int argc, char *argv[])
                 if (joined != filled || !filled.contains(record.value("total").toString()))
                     fail(QStringLiteral("the print template was not filled"));
             }
-            for (int i = 0; i < n; ++i) {
+            for (int i = 0; i < n && want("export"); ++i) {
                 QString written;
                 exporting[rows].program.push_back(bench.programExport(&written));
                 const std::vector<ZipEntry> entries = readArchive(written);
@@ -549,18 +588,27 @@ int main(int argc, char *argv[])
 
     std::vector<long> idle;
     QMap<int, std::vector<long>> opened;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3 && only.isEmpty(); ++i) {
         idle.push_back(childPeak({}));
         for (const int rows : sizes)
             opened[rows].push_back(
                 childPeak({QStringLiteral("%1/project-%2.epr").arg(folder).arg(rows)}));
     }
 
-    printRow("Opening a 2,000-row project until the tab shows it", "3", open);
-    printRow("Saving that project", "3", save);
-    printRow("Switching the display currency until the frame shows it", "2", currency);
-    printRow("Filling the print template with 2,000 rows", "3", print);
-    printRow(".ods export of 2,000 rows until the archive is written", "2", exporting);
+    if (want("open"))
+        printRow("Opening a 2,000-row project until the tab shows it", "3", open);
+    if (want("save"))
+        printRow("Saving that project", "3", save);
+    if (want("currency"))
+        printRow("Switching the display currency until the frame shows it", "2", currency);
+    if (want("print"))
+        printRow("Filling the print template with 2,000 rows", "3", print);
+    if (want("export"))
+        printRow(".ods export of 2,000 rows until the archive is written", "2", exporting);
+    if (!only.isEmpty()) {
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
     auto medianKb = [](std::vector<long> v) {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
