@@ -47,6 +47,8 @@
 namespace {
 
 QElapsedTimer benchClock;
+// The environment as the bench found it, for the memory runs: they use the program's renderer.
+QProcessEnvironment startEnvironment;
 
 double now()
 {
@@ -459,6 +461,7 @@ long childPeak(const QStringList &arguments)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.setProcessEnvironment(startEnvironment);
     child.start(QCoreApplication::applicationFilePath(), QStringList{"--memory"} + arguments);
     if (!child.waitForFinished(600000))
         fail(QStringLiteral("the memory run did not finish"));
@@ -503,11 +506,13 @@ void printRow(const char *work, const char *goal, const Row &row)
 
 int main(int argc, char *argv[])
 {
-    // One renderer for the program and its floors, with frames on the GUI thread.
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
-        qputenv("QT_QUICK_BACKEND", "software");
+    // Memory is measured with the program's own renderer.
     if (argc > 1 && qstrcmp(argv[1], "--memory") == 0)
         return memoryChild(argc, argv);
+    // One renderer for the program and its floors, with frames on the GUI thread.
+    startEnvironment = QProcessEnvironment::systemEnvironment();
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
     if (argc < 2) {
         std::fprintf(stderr, "usage: bench_scene <project folder> [runs]\n");
         return 2;
@@ -536,6 +541,8 @@ int main(int argc, char *argv[])
         const QString floorTarget = env.tempPath() + QStringLiteral("/floor.epr");
         const QString floorOds = env.tempPath() + QStringLiteral("/floor.ods");
         for (const int rows : sizes) {
+            if (rows == 0)
+                continue;
             const QString path = QStringLiteral("%1/project-%2.epr").arg(folder).arg(rows);
             // The largest project would take long: fewer runs, still a median.
             const int n = rows > 2000 ? std::min(runs, 3) : runs;
@@ -618,6 +625,7 @@ int main(int argc, char *argv[])
     std::printf("%-58s project %7ld kB  idle %9ld kB  ratio %6.2f (goal <= 1.5)\n",
                 "Peak memory with that project open", openKb, idleKb, double(openKb) / idleKb);
     QString growth;
+    // An empty project shows what opening costs before any row: the dialog, the panels.
     for (const int rows : sizes)
         growth += QStringLiteral("%1 rows +%2 kB over idle; ")
                       .arg(rows)
