@@ -208,7 +208,7 @@ public:
 
     // Open through the menu and Qt's own file dialog, from the moment the dialog is accepted
     // until the first frame after the rows are in.
-    double programOpen(const QString &path, int rows)
+    double programOpen(const QString &path, int rows, bool profiled = true)
     {
         clearSpecification();
         m_window->setProperty("needSave", false);
@@ -224,7 +224,8 @@ public:
                 name->setText(path);
             else
                 dialog->selectFile(path);
-            profileStart();
+            if (profiled)
+                profileStart();
             start = now();
             static_cast<QDialog *>(dialog)->accept();
         });
@@ -552,7 +553,7 @@ int main(int argc, char *argv[])
             }
             const QVariantMap record = ProjectFile::load(path).toMap();
             if (!want("open"))
-                bench.programOpen(path, rows);
+                bench.programOpen(path, rows, false);
             for (int i = 0; i < n && want("save"); ++i) {
                 save[rows].floor.push_back(Bench::floorSave(record, floorTarget));
                 save[rows].program.push_back(bench.programSave(target));
