@@ -2,6 +2,7 @@
 .import "currency.js" as Currency
 .import "common.js" as Common
 .import "addons.js" as AddonsCatalogue
+.import "descripts.js" as Descripts
 
 // The project actions of the main window. Not a library: it runs in the context of
 // main.qml and reaches the window and its parts through their ids (mainWindow,
@@ -27,10 +28,15 @@ function storedText(key) {
     return v === undefined || v === null ? "" : String(v);
 }
 
+// An option a hand-written file leaves out shows as nothing, not as "undefined".
+function optionText(value) {
+    return value === undefined || value === null ? "" : String(value);
+}
+
 function projectName() {
     var name = "";
     if (hasOptions())
-        name = mainWindow.options.title + " \u2116" + mainWindow.options.number;
+        name = optionText(mainWindow.options.title) + " \u2116" + optionText(mainWindow.options.number);
     var file = mainWindow.fileName;
     if (file !== "")
         name += " [" + file.substring(file.lastIndexOf("/") + 1) + "]";
@@ -84,7 +90,7 @@ function sceneCompleted() {
 
 // The model descriptions arrive with the information panel; until then a model has none.
 function modelDescription(id) {
-    return "";
+    return Descripts.textById(id);
 }
 
 function modelChosen(item) {
@@ -92,7 +98,11 @@ function modelChosen(item) {
         return;
     mainWindow.state = "calc";
     resultPanel.resetCalc();
-    mainPanel.currentElementId = item.rid;
+    // The same model again changes no property, yet the emptied table needs its row back.
+    if (mainPanel.currentElementId === item.rid)
+        mainPanel.calc();
+    else
+        mainPanel.currentElementId = item.rid;
     resultPanel.currentTab = 0;
     info.caption = item.text;
     info.image = mainPanel.sample;
@@ -173,6 +183,12 @@ function openProject() {
     var name = App.getOpenFileName(PROJECT_FILE_CAPTION);
     if (name === "")
         return;
+    openProjectFile(name);
+}
+
+// What choosing a file in the open dialog leads to; also used for a file named on the
+// command line.
+function openProjectFile(name) {
     load(name);
     // accessories need a project to belong to; a failed first open leaves none
     menuBar.setEnabled("addons", hasOptions());

@@ -26,6 +26,7 @@ Window {
     function updateAddonPrices() { Main.updateAddonPrices(); }
     function ready() { Main.ready(); }
     function msg(message, timeout) { statusLine.msg(message, timeout); }
+    function openFile(name) { Main.checkSaveAndRun(function() { Main.openProjectFile(name); }); }
 
     objectName: "mainWindow"
     flags: Qt.Window | Qt.FramelessWindowHint
@@ -136,6 +137,7 @@ Window {
         id: mainPanel
 
         objectName: "mainPanel"
+        focus: true
         anchors.top: menuBar.bottom
         anchors.topMargin: 10
         anchors.left: modelMenu.right
@@ -171,10 +173,6 @@ Window {
         anchors.top: menuBar.bottom
         anchors.bottom: parent.bottom
         x: mainWindow.width
-
-        Behavior on x {
-            NumberAnimation { duration: 150 }
-        }
     }
 
     ResultPanel {

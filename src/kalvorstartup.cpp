@@ -4,6 +4,7 @@
 #include "updater/qupdater.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QPixmap>
 #include <QQmlApplicationEngine>
@@ -132,6 +133,18 @@ int kalvorMain(int argc, char *argv[], const QUrl &mainScene)
                      &KalvorApplication::updateProgress, Qt::DirectConnection);
     QObject::connect(updater, &QUpdater::endProgress, kalvor, &KalvorApplication::updateProgressEnd,
                      Qt::DirectConnection);
+
+    // A project file named on the command line (a double-click in the file manager) opens once
+    // the event loop runs, as if it had been chosen in the open dialog.
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 2 &&
+        arguments.at(1).endsWith(QLatin1String(".epr"), Qt::CaseInsensitive)) {
+        const QString file = QFileInfo(arguments.at(1)).absoluteFilePath();
+        QMetaObject::invokeMethod(
+            root,
+            [root, file]() { QMetaObject::invokeMethod(root, "openFile", Q_ARG(QVariant, file)); },
+            Qt::QueuedConnection);
+    }
 
     // 18. Run. A window closed while the splash was still up leaves nothing to run for; the
     // event loop would wait for a window that no longer exists.

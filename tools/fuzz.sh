@@ -20,15 +20,18 @@ flags="-g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -fsanitize=fu
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
     -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
     -DKALVOR_FUZZ=ON -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Debug
+# Qt keeps some allocations for the process's lifetime: leak reports would be noise (also for
+# the build's own generator tools, which are built with the same sanitizers).
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 cmake --build build-fuzz --parallel "$(nproc)"
 
-# Qt keeps some allocations for the process's lifetime: leak reports would be noise.
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
-    for t in build-fuzz/fuzz/fuzz_*; do names+=("$(basename "$t" | sed 's/^fuzz_//')"); done
+    for t in build-fuzz/fuzz/fuzz_*; do
+        [ -f "$t" ] && [ -x "$t" ] && names+=("$(basename "$t" | sed 's/^fuzz_//')")
+    done
 fi
 mkdir -p build-fuzz/findings
 for name in "${names[@]}"; do

@@ -34,6 +34,6 @@ DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommen
 [ "$(readlink -f /usr/bin/kalvor)" = /usr/lib/kalvor/kalvor ]
 desktop-file-validate /usr/share/applications/kalvor.desktop 2>/dev/null || true
 
-KALVOR_PROGRAM=/usr/bin/kalvor xvfb-run -a -s "-screen 0 1920x1080x24" \
+KALVOR_PROGRAM=/usr/bin/kalvor xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
     build/tests/tst_startup programShowsItsWindowAndEndsWhenItCloses
 echo "package check: ok"

@@ -10,7 +10,7 @@ packages=(
     qml-module-qtquick-window2 qml-module-qtqml-models2 qml-module-qttest
     qml-module-qtquick-privatewidgets libqt5svg5-dev qttranslations5-l10n
     libsodium-dev libzip-dev libxcb-ewmh-dev
-    xvfb xauth xdotool xdg-utils poppler-utils python3
+    xvfb xauth xdotool xdg-utils poppler-utils python3 openssl librsvg2-bin imagemagick unzip
     fonts-roboto-unhinted fonts-liberation2 fonts-vollkorn
     libreoffice-calc-nogui libreoffice-writer-nogui
 )

@@ -35,6 +35,9 @@ Rectangle {
         y: row.cellTop
         width: row.column(0).w
         height: row.cellHeight
+        // an article has no blanks to wrap at and is wider than its column: break it anywhere
+        // rather than clip it
+        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         text: row.entry.art || ""
     }
 

@@ -5,6 +5,7 @@ Item {
     property alias text: label.text
     property alias textFormat: label.textFormat
     property alias horizontalAlignment: label.horizontalAlignment
+    property alias wrapMode: label.wrapMode
 
     Text {
         id: label

@@ -91,9 +91,12 @@ Item {
         summChanged();
     }
 
+    // The current number stays, so it marks the row that follows; an empty list has none.
     function rowsRemoved(first, last) {
         rowSums.splice(first, last - first + 1);
         total = sumOf(rowSums);
+        if (rowCount() === 0)
+            current = -1;
     }
 
     // The currency or a rate changed: every shown price may have.

@@ -18,9 +18,10 @@ public:
                 SIGNAL(exception(int, QString, QString, QString)));
     }
 
+    // Through the dispatch interface, which matches names regardless of case ("row" is Row).
     QVariant readProperty(const QString &name) override
     {
-        return m_ax->property(name.toLatin1().constData());
+        return m_ax->dynamicCall(name.toLatin1().constData());
     }
 
     bool writeProperty(const QString &name, const QVariant &value) override

@@ -26,6 +26,15 @@ int rowToken(const QString &text)
     return ok ? index : -1;
 }
 
+// Excel reads a value written into a cell as if it were typed: one that starts like a formula
+// would run as one. The apostrophe keeps it text and does not show.
+QString typedAsText(const QString &value)
+{
+    static const QString formulaStarts = QStringLiteral("=+-@");
+    return !value.isEmpty() && formulaStarts.contains(value.at(0)) ? QLatin1Char('\'') + value
+                                                                   : value;
+}
+
 void fillHeaderRange(AutomationObject *range, const QStringList &data)
 {
     int rowCount = 0;
@@ -40,10 +49,12 @@ void fillHeaderRange(AutomationObject *range, const QStringList &data)
                                         {r, c})};
             if (!cell)
                 continue;
-            QString text = cell->readProperty(QStringLiteral("Value")).toString();
+            const QString value = cell->readProperty(QStringLiteral("Value")).toString();
+            QString text = value;
             for (int k = 0; k < data.size(); ++k)
                 text.replace(QLatin1Char('$') + QString::number(k), data.at(k));
-            cell->call(QStringLiteral("SetValue(const QVariant&)"), {QVariant(text)});
+            cell->call(QStringLiteral("SetValue(const QVariant&)"),
+                       {QVariant(text == value ? text : typedAsText(text))});
         }
     }
 }
@@ -56,6 +67,7 @@ void fillRow(AutomationObject *sheet, int row, const QStringList &values)
     for (int column = 1; allowance >= 0; ++column) {
         Owned cell{sheet->subObject(QStringLiteral("Cells(const &QVariant, const &QVariant)"),
                                     {row, column})};
+        // A cell that cannot be had counts as empty, so the scan still comes to its end.
         const QString text =
             cell ? cell->readProperty(QStringLiteral("Value")).toString() : QString();
         if (text.isEmpty()) {
@@ -65,7 +77,8 @@ void fillRow(AutomationObject *sheet, int row, const QStringList &values)
         allowance = 10;
         const int index = rowToken(text);
         if (index >= 0 && index < values.size())
-            cell->call(QStringLiteral("SetValue(const QVariant&)"), {QVariant(values.at(index))});
+            cell->call(QStringLiteral("SetValue(const QVariant&)"),
+                       {QVariant(typedAsText(values.at(index)))});
     }
     const QString address = QStringLiteral("%1:%1").arg(row);
     if (Owned rows{sheet->subObject(QStringLiteral("Rows(const &QVariant)"), {address})}) {

@@ -97,7 +97,8 @@ void WindowRaiser::raiseByTitle(const QString &text)
             xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
         }
     }
-    xcb_flush(connection);
+    // A round trip, so that the server has carried out the requests before we hang up.
+    free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     xcb_ewmh_connection_wipe(&ewmh);
     xcb_disconnect(connection);
 }

@@ -38,6 +38,9 @@ public:
     // Shows the status texts and the progress in a status bar; they stay for timeout ms after
     // each request.
     void attachStatusBar(QStatusBar *bar, int timeout);
+    // Reads a manifest and chooses the installer: 0 a newer version with an installer for this
+    // system, 1 the same version, 2 an older one, 3 newer but no installer, -1 not well-formed.
+    int evaluateManifest(const QByteArray &bytes);
 
 signals:
     void startProgress();
@@ -60,7 +63,6 @@ public slots:
 
 private:
     void request(const QString &address);
-    int evaluateManifest(const QByteArray &bytes);
     void startDownload();
     void finishDownload();
     void launch(const QString &installer, const QString &command, const QString &signature);

@@ -88,8 +88,9 @@ protected:
                 return true;
             }
             QString text = value.toString();
-            const bool isFormula = name == QLatin1String("formula") && text.startsWith('=');
-            if (text.startsWith(QLatin1Char('\''))) // Excel keeps such an entry as text
+            // Like typing: "=..." becomes a formula, a leading apostrophe keeps an entry as text.
+            const bool isFormula = text.startsWith(QLatin1Char('='));
+            if (text.startsWith(QLatin1Char('\'')))
                 text.remove(0, 1);
             for (int r = m_area.top(); r <= m_area.bottom(); ++r)
                 for (int c = m_area.left(); c <= m_area.right(); ++c) {

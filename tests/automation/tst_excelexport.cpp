@@ -144,6 +144,23 @@ private slots:
         QVERIFY(excel.writes.contains({7, 1}));
     }
 
+    // A value that starts like a formula stays text, in a header cell and in a row.
+    void valuesNeverBecomeFormulas()
+    {
+        ExcelServer excel;
+        excel.setSource(source());
+        ExportPayload p = payload(1, "=HYPERLINK(\"http://x\")");
+        p.rows[0][ExportPayload::Caption] = "=1+1";
+        QString error;
+        QVERIFY(run(p, &error));
+        const auto &sheet = excel.books.at(0).sheets.at(0);
+        QCOMPARE(sheet.text(7, 9), QString("=HYPERLINK(\"http://x\")\n№ 17 от 05.03.2026"));
+        QCOMPARE(sheet.formula(7, 9), QString());
+        QCOMPARE(sheet.text(11, 3), QString("=1+1"));
+        QCOMPARE(sheet.formula(11, 3), QString());
+        QCOMPARE(sheet.formula(13, 11), QString("=SUM(K11:K12)"));
+    }
+
     void rowScan_data()
     {
         QTest::addColumn<Prepare>("prepare");

@@ -126,11 +126,12 @@ private slots:
               {"3", "PB-01", "Труба декоративная", "3765", "1", "3765"}},
              {}},
             {"a title with a character outside Windows-1251",
-             project("Дача \U0001F3E0 у озера", {row(1, "PB-01", "Труба", "10.0", 1, "10.0")},
+             project("Дача \U0001F3E0 у озера", {row(1, "=1+1", "01.02.2026", "10.0", 1, "10.0")},
                      "10.0"),
              "Дача ? у озера",
              "Ирина Волкова",
-             {{"1", "PB-01", "Труба", "10", "1", "10"}},
+             // Texts stay texts: no formula, no date.
+             {{"1", "=1+1", "01.02.2026", "10", "1", "10"}},
              {}},
             {"values holding control bytes",
              [] {
@@ -158,6 +159,8 @@ private slots:
             c.outputPath = outcome.outputPath;
             outputs << c.outputPath;
         }
+        // The opener is started detached: wait until each call has been recorded.
+        QTRY_VERIFY_WITH_TIMEOUT(m_env->openedFiles().size() >= outputs.size(), 10000);
         m_opened = m_env->openedFiles();
 
         // One LibreOffice run converts every exported sheet.
@@ -214,6 +217,7 @@ private slots:
             QVERIFY(cell(line, 0).quoted);
             QCOMPARE(cell(line, 1).text, expected.at(1));
             QCOMPARE(cell(line, 2).text, expected.at(2));
+            QVERIFY(cell(line, 1).quoted && cell(line, 2).quoted);
             for (const auto &[column, value] : {std::pair<int, QString>{6, expected.at(3)},
                                                 {9, expected.at(4)},
                                                 {10, expected.at(5)}}) {

@@ -314,8 +314,7 @@ Item {
             compare(child("ralSwatch").visible, data.ral);
             compare(child("patinaBox").visible, data.patina);
             // the grid closes up over a hidden patina row; the colour block keeps its height
-            wait(0);
-            compare(connection.y, data.patina ? patinaShownY : patinaShownY - 26 - 15);
+            tryCompare(connection, "y", data.patina ? patinaShownY : patinaShownY - 26 - 15);
             compare(child("colourBlock").height, 67);
         }
 

@@ -305,6 +305,7 @@ Item {
 
             resultPanel.specModel.append(accessory("A-1", 1, 1));
             resultPanel.specModel.append(accessory("A-2", 2, 1));
+            child("specTable").current = 1;
             changedSpy.clear();
             mouseClick(child("clearButton"));
             compare(question.visible, true);
@@ -320,6 +321,8 @@ Item {
             compare(resultPanel.isEmpty, true);
             compare(totalText("specTable"), "0");
             compare(changedSpy.count, 1);
+            // rows of the next project start with none current
+            compare(child("specTable").current, -1);
         }
 
         function test_rateChangeIsAChange() {

@@ -123,7 +123,36 @@ Item {
             loadError.opened = 0;
         }
 
+        function readText(path) {
+            var request = new XMLHttpRequest();
+            request.open("GET", "file://" + path, false);
+            request.send();
+            return request.responseText;
+        }
+
         name: "ProjectData"
+
+        // The record goes from the scene through the host into the file byte for byte as the
+        // hand-written fixture has it.
+        function test_saved_bytes() {
+            mainWindow.options = { title: "Винтажные радиаторы", number: 12, date: new Date(2014, 6, 15),
+                                   name: "Ирина Соколова", phone: "+7 495 123-45-67",
+                                   email: "sokolova@example.ru" };
+            resultPanel.specModel.append({ id: 0, isAddons: false, articul: "Orlanda 650/500-10 1/2 C1",
+                                           caption: "Orlanda 650/500, 10 секций", price: 718.7, amount: 2,
+                                           modelType: 0, sectionCount: "10", colorType: 0,
+                                           connectionType: 0, stdColor: 0, ralColor: 204, patina: false,
+                                           tempIn: 90, tempOut: 70, tempAir: 20, foots: 2 });
+            resultPanel.specModel.append({ id: 1, isAddons: true, articul: "0320-1057S000",
+                                           caption: "Комплект 3/4\" прямой\nЦвет: темная бронза, размер: 1/2\u201d",
+                                           price: 95, amount: 3 });
+            var path = newPath();
+            Main.save(path);
+            compare(mainWindow.fileName, path);
+            var expected = readText(Qt.resolvedUrl("data/small.epr").toString().replace("file://", ""));
+            verify(expected.length > 0);
+            compare(readText(path), expected);
+        }
 
         function test_record_for_printing_in_roubles() {
             resultPanel.specModel.append(accessoryRow(0, "X1", 123.4, 2));

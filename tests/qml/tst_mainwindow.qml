@@ -206,7 +206,9 @@ Item {
                   file: "C:/Проекты/dom.epr", modified: true, name: "Винтажные радиаторы №12 [dom.epr]*" },
                 { tag: "file only", options: { title: "Дом", number: 3 }, file: "/tmp/a/b.epr",
                   modified: false, name: "Дом №3 [b.epr]" },
-                { tag: "no project", options: undefined, file: "", modified: false, name: "" }
+                { tag: "no project", options: undefined, file: "", modified: false, name: "" },
+                { tag: "hand-written file without title and number", options: { date: "2026-12-01" },
+                  file: "/tmp/x.epr", modified: false, name: " № [x.epr]" }
             ];
         }
 

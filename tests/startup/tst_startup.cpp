@@ -107,10 +107,56 @@ private slots:
         QVERIFY2(window, "no window titled KALVOR v0.9.0 appeared");
         // The start-up is over once the splash screen (named after the program) is gone.
         QTRY_VERIFY_WITH_TIMEOUT(!X11Windows::findViewable(QStringLiteral("kalvor")), 30000);
-        QVERIFY(X11Windows::requestClose(window));
-        QVERIFY(program.waitForFinished(15000));
+        // Asked again while it stays open: a request that arrives while the window is still
+        // being mapped can go unseen, as a user's first click sometimes does.
+        for (int attempt = 0; attempt < 15 && program.state() == QProcess::Running; ++attempt) {
+            QVERIFY(X11Windows::requestClose(window));
+            program.waitForFinished(1000);
+        }
+        QVERIFY(program.state() == QProcess::NotRunning || program.waitForFinished(15000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
+    }
+
+    void projectFileOnTheCommandLineOpensAfterStartUp_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("project") << QStringLiteral("Дом 5.epr")
+                                 << QStringLiteral("KALVOR v0.9.0 - Дача №5 [Дом 5.epr]");
+        QTest::newRow("missing") << QStringLiteral("нет такого.epr")
+                                 << QStringLiteral("Error loading file");
+    }
+    void projectFileOnTheCommandLineOpensAfterStartUp()
+    {
+
+        QFETCH(QString, file);
+        QFETCH(QString, window);
+        if (!X11Windows::available())
+            QSKIP("needs an X display (the test command runs under xvfb-run)");
+        QFile project(m_env.path() + QStringLiteral("/Дом 5.epr"));
+        QVERIFY(project.open(QIODevice::WriteOnly));
+        project.write(QStringLiteral("{\n    \"date\": \"2026-12-01T00:00:00\",\n"
+                                     "    \"email\": \"\",\n    \"name\": \"\",\n"
+                                     "    \"number\": 5,\n    \"phone\": \"\",\n"
+                                     "    \"signature\": \"KALVOR_V1\",\n"
+                                     "    \"spec\": [\n    ],\n"
+                                     "    \"title\": \"Дача\"\n}\n")
+                          .toUtf8());
+        project.close();
+
+        QProcess program;
+        QProcessEnvironment env = m_env.processEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("QT_QUICK_BACKEND"));
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(m_env.path());
+        program.start(qEnvironmentVariable("KALVOR_PROGRAM_DIR") + QStringLiteral("/kalvor"),
+                      {file});
+        QVERIFY(program.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(X11Windows::findViewable(window), 30000);
+        program.kill();
+        program.waitForFinished();
     }
 
 private:

@@ -107,6 +107,7 @@ bool X11Windows::requestClose(quint32 window)
     event.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(conn.c, 0, window, XCB_EVENT_MASK_NO_EVENT,
                    reinterpret_cast<const char *>(&event));
-    xcb_flush(conn.c);
+    // A round trip, so that the server has taken the event before the connection goes.
+    std::free(xcb_get_input_focus_reply(conn.c, xcb_get_input_focus(conn.c), nullptr));
     return true;
 }

@@ -520,6 +520,14 @@ private slots:
         QCOMPARE(m_server.requests().last().headers.value("authorization"),
                  "Basic " + QByteArray("dealer:secret").toBase64());
         delete dealer;
+
+        // Refused credentials are not offered again and again: the refusal page ends it.
+        m_log.clear();
+        QUpdater *wrong = makeUpdater();
+        wrong->setAuthentication("dealer", "guess");
+        QVERIFY(runCheck(wrong));
+        QVERIFY2(m_log.last().startsWith("error:" + manifestError), qPrintable(m_log.last()));
+        delete wrong;
     }
 
     void acceptedUpdateIsDownloadedVerifiedAndStarted()

@@ -103,11 +103,10 @@ bool DatasheetWriter::write(const QString &path)
                               "воздуха в помещении, °С; масса нетто - с ножками."));
     y += 6;
 
-    const qreal half = (right - left - 8) / 2;
-    const qreal a = finishes(&p, left, y, half);
-    const qreal b = conditions(&p, left + half + 8, y, half);
-    Q_UNUSED(a)
-    Q_UNUSED(b)
+    // the treatment names are long: their column takes the larger share
+    const qreal wide = 102;
+    finishes(&p, left, y, wide);
+    conditions(&p, left + wide + 8, y, right - left - wide - 8);
     footer(&p);
     return p.end();
 }

@@ -1,0 +1,25 @@
+// The spreadsheet filler on a damaged or foreign content.xml.
+#include "odscontent.h"
+
+#include <QCoreApplication>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    static QCoreApplication app(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    OdsContent ods;
+    if (!ods.parse(QByteArray(reinterpret_cast<const char *>(data), int(size))))
+        return 0;
+    const QStringList header{"Дом", "7", "01.12.2026", "Иванов", "+7", "a@b", "1 234.0", "руб."};
+    const QList<QStringList> rows{{"A-1", "строка\nвторая", "12,5", "2", "25", "'1"},
+                                  {"A-2", "", "x", "", "", "'2"}};
+    ods.fill(header, rows, QLatin1Char(','));
+    ods.toXml();
+    ods.cellText(10, 2);
+    return 0;
+}

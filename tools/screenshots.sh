@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots from the real program under a virtual display, acting on it
+# with clicks as a user would:   bash tools/screenshots.sh [program]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+program=${1:-build/bin/kalvor}
+out=docs/screenshots
+mkdir -p "$out"
+
+if [ -z "${KALVOR_SCREENSHOTS_INNER:-}" ]; then
+    export KALVOR_SCREENSHOTS_INNER=1
+    exec xvfb-run -a -s "-screen 0 1366x860x24 -noreset" bash "$0" "$program"
+fi
+
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+mkdir -p "$home/dornvik"
+# No network: the built-in rates, and no update question.
+printf '[rates]\nurl=http://127.0.0.1:9\ntimeout=500\n[update]\nurl=http://127.0.0.1:9/kalvor.xml\n' \
+    > "$home/dornvik/kalvor.conf"
+export XDG_CONFIG_HOME=$home
+
+"$program" >/dev/null 2>&1 &
+pid=$!
+trap 'kill $pid 2>/dev/null; rm -rf "$home"' EXIT
+for _ in $(seq 100); do
+    xdotool search --onlyvisible --name '^KALVOR v' >/dev/null 2>&1 && break
+    sleep 0.1
+done
+sleep 1
+
+shot() { sleep 0.8; import -window root -resize 75% -colors 256 PNG8:"$out/$1.png"; }
+click() { xdotool mousemove "$1" "$2" click 1; }
+
+shot start
+click 82 75; shot new-project          # "Новый проект"
+click 612 624                          # "Создать"
+click 100 170; shot selection          # a model from the model menu
+click 224 829                          # "Добавить результаты в спецификацию"
+click 400 568; shot specification      # "Общая спецификация"
+click 748 75; shot accessories         # "Комплектующие"
+echo "screenshots written to $out"
