@@ -1,0 +1,638 @@
+// The program's scene with large projects, in-process with the real application object, each
+// figure against a floor measured beside it in the same process, same window size and renderer.
+// Runs alternate between program and floor; medians are compared. Not a test: it asserts no time.
+//
+// usage: bench_scene <folder with project-<rows>.epr> [runs [open|save|currency|print|export]]
+//        (one row only, and no memory runs, when a row is named: for a profiler)
+//        bench_scene --memory [project]   (child: prints its peak resident size in kB)
+#include "kalvorapplication.h"
+#include "modalanswerer.h"
+#include "projectfile.h"
+#include "reports/reportprinter.h"
+#include "testenvironment.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QMap>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSaveFile>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+#include <zip.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
+
+namespace {
+
+QElapsedTimer benchClock;
+// The environment as the bench found it, for the memory runs: they use the program's renderer.
+QProcessEnvironment startEnvironment;
+
+double now()
+{
+    return benchClock.nsecsElapsed() / 1e6;
+}
+
+// Under `valgrind --tool=callgrind --instr-atstart=no` only the program's measured spans count.
+void profileStart()
+{
+    CALLGRIND_START_INSTRUMENTATION;
+}
+
+void profileStop()
+{
+    CALLGRIND_STOP_INSTRUMENTATION;
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The time of the next frame the window puts on screen, or -1 when none comes.
+double nextFrame(QQuickWindow *window, int timeoutMs = 60000)
+{
+    QEventLoop loop;
+    double at = -1;
+    const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
+        at = now();
+        loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(connection);
+    return at;
+}
+
+void settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+[[noreturn]] void fail(const QString &text)
+{
+    std::fprintf(stderr, "bench_scene: %s\n", qPrintable(text));
+    std::fflush(stdout);
+    std::_Exit(1);
+}
+
+// The floor: the same rows' texts in a bare ListView of the specification table's size.
+const char *const floorScene = R"(
+import QtQuick 2.5
+import QtQuick.Window 2.2
+
+Window {
+    property var rows: []
+    property real rate: 1
+    property int decimals: 1
+    property alias listWidth: view.width
+    property alias listHeight: view.height
+    readonly property string totalText: {
+        var sum = 0;
+        for (var i = 0; i < rows.length; ++i)
+            sum += rows[i].price * rows[i].amount;
+        return (sum * rate).toFixed(decimals);
+    }
+
+    title: "bench-floor"
+    flags: Qt.Window | Qt.FramelessWindowHint
+    width: 1366
+    height: 860
+    visible: true
+
+    ListView {
+        id: view
+
+        model: rows
+        delegate: Row {
+            Text { width: 35; text: index + 1 }
+            Text { width: 150; text: modelData.articul }
+            Text { width: view.width - 505; wrapMode: Text.Wrap; text: modelData.caption }
+            Text { width: 80; text: modelData.amount }
+            Text { width: 120; text: (modelData.price * rate).toFixed(decimals) }
+            Text { width: 120; text: (modelData.price * modelData.amount * rate).toFixed(decimals) }
+        }
+        footer: Text { text: totalText }
+    }
+}
+)";
+
+class Bench
+{
+public:
+    explicit Bench(TestEnvironment *env) : m_env(env) {}
+
+    void startScene()
+    {
+        const QString appDir = QCoreApplication::applicationDirPath();
+        QStringList importPaths{appDir, appDir + QStringLiteral("/qml/")};
+        const QString systemQml = QLibraryInfo::location(QLibraryInfo::Qml2ImportsPath);
+        if (!importPaths.contains(systemQml))
+            importPaths << systemQml;
+        m_engine.setImportPathList(importPaths);
+        // The program's own order: the scene, then App, then rates and the title.
+        KalvorApplication *kalvor = KalvorApplication::instance();
+        m_engine.load(QUrl(QStringLiteral("qrc:///qml/main.qml")));
+        m_engine.rootContext()->setContextProperty(QStringLiteral("App"), kalvor);
+        if (m_engine.rootObjects().isEmpty())
+            fail(QStringLiteral("the main scene did not load"));
+        m_window = qobject_cast<QQuickWindow *>(m_engine.rootObjects().first());
+        m_window->setProperty("eur", kalvor->currency(978));
+        m_window->setProperty("usd", kalvor->currency(840));
+        m_window->setProperty("title", kalvor->title(QString()));
+        m_menuBar = m_window->findChild<QObject *>(QStringLiteral("menuBar"));
+        m_resultPanel = m_window->findChild<QObject *>(QStringLiteral("resultPanel"));
+        m_specModel = m_resultPanel->property("specModel").value<QObject *>();
+        if (!m_menuBar || !m_specModel)
+            fail(QStringLiteral("the scene has no menu bar or specification"));
+        if (nextFrame(m_window) < 0)
+            fail(QStringLiteral("the main window shows no frame"));
+    }
+
+    void startFloor()
+    {
+        QQmlComponent component(&m_engine);
+        component.setData(floorScene, QUrl());
+        m_floor = qobject_cast<QQuickWindow *>(component.create());
+        if (!m_floor)
+            fail(component.errorString());
+        auto *specTable = m_resultPanel->findChild<QQuickItem *>(QStringLiteral("specTable"));
+        auto *rows =
+            specTable ? specTable->findChild<QQuickItem *>(QStringLiteral("rows")) : nullptr;
+        if (rows && rows->width() > 0 && rows->height() > 0) {
+            m_floor->setProperty("listWidth", rows->width());
+            m_floor->setProperty("listHeight", rows->height());
+        }
+        m_floor->setPosition(0, 0);
+        nextFrame(m_floor, 5000);
+    }
+
+    QQuickWindow *window() const { return m_window; }
+
+    int specCount() const { return m_specModel->property("count").toInt(); }
+
+    void clearSpecification()
+    {
+        if (specCount() == 0)
+            return;
+        QMetaObject::invokeMethod(m_specModel, "clear");
+        nextFrame(m_window, 5000);
+    }
+
+    // Open through the menu and Qt's own file dialog, from the moment the dialog is accepted
+    // until the first frame after the rows are in.
+    double programOpen(const QString &path, int rows, bool profiled = true)
+    {
+        clearSpecification();
+        m_window->setProperty("needSave", false);
+        double start = -1;
+        // Typed in as soon as Qt's file dialog shows, and again until it has closed: a dialog
+        // still reading its folder may refill its name field and ignore the first accept.
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                name->setText(path);
+            else
+                dialog->selectFile(path);
+            if (profiled)
+                profileStart();
+            start = now();
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        answer.start(10);
+        QMetaObject::invokeMethod(m_menuBar, "actionOpenProject");
+        answer.stop();
+        const double shown = nextFrame(m_window);
+        profileStop();
+        if (start < 0 || shown < 0 || specCount() != rows ||
+            m_resultPanel->property("currentTab").toInt() != 1)
+            fail(QStringLiteral("opening %1 did not show %2 rows (%3)")
+                     .arg(path)
+                     .arg(rows)
+                     .arg(specCount()));
+        return shown - start;
+    }
+
+    double floorOpen(const QString &path)
+    {
+        if (!m_floor->property("rows").toList().isEmpty()) {
+            m_floor->setProperty("rows", QVariantList());
+            nextFrame(m_floor, 5000);
+        }
+        const double start = now();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            fail(path);
+        const QJsonArray spec = QJsonDocument::fromJson(file.readAll())
+                                    .object()
+                                    .value(QStringLiteral("spec"))
+                                    .toArray();
+        QVariantList rows;
+        rows.reserve(spec.size());
+        for (const QJsonValue &value : spec) {
+            const QJsonObject row = value.toObject();
+            rows.append(QVariantMap{
+                {QStringLiteral("articul"), row.value(QStringLiteral("articul")).toString()},
+                {QStringLiteral("caption"), row.value(QStringLiteral("caption")).toString()},
+                {QStringLiteral("amount"), row.value(QStringLiteral("amount")).toInt()},
+                {QStringLiteral("price"), row.value(QStringLiteral("price"))
+                                              .toString()
+                                              .remove(QLatin1Char(' '))
+                                              .toDouble()}});
+        }
+        m_floor->setProperty("rows", rows);
+        return nextFrame(m_floor) - start;
+    }
+
+    // Save through the menu into the project's known file, as a modified project is saved.
+    double programSave(const QString &target)
+    {
+        m_window->setProperty("fileName", target);
+        m_window->setProperty("needSave", true);
+        profileStart();
+        const double start = now();
+        QMetaObject::invokeMethod(m_menuBar, "actionSaveProject");
+        const double done = now();
+        profileStop();
+        if (m_window->property("needSave").toBool() || QFileInfo(target).size() == 0)
+            fail(QStringLiteral("saving %1 failed").arg(target));
+        return done - start;
+    }
+
+    static double floorSave(const QVariantMap &record, const QString &target)
+    {
+        const double start = now();
+        QSaveFile file(target);
+        if (!file.open(QIODevice::WriteOnly))
+            fail(target);
+        file.write(QJsonDocument::fromVariant(record).toJson(QJsonDocument::Indented));
+        if (!file.commit())
+            fail(target);
+        return now() - start;
+    }
+
+    void setProgramCurrency(int code)
+    {
+        if (m_window->property("currency").toInt() == code)
+            return;
+        m_window->setProperty("currency", code);
+        nextFrame(m_window, 5000);
+    }
+
+    // Roubles to euro through the menu, until the frame with the new sums.
+    double programCurrency()
+    {
+        setProgramCurrency(0);
+        profileStart();
+        const double start = now();
+        QMetaObject::invokeMethod(m_menuBar, "actionCurrency");
+        const double shown = nextFrame(m_window);
+        profileStop();
+        if (shown < 0 || m_window->property("currency").toInt() != 1)
+            fail(QStringLiteral("the currency did not change"));
+        setProgramCurrency(0);
+        return shown - start;
+    }
+
+    double floorCurrency()
+    {
+        const double eur = m_window->property("eur").toDouble();
+        m_floor->setProperty("rate", eur);
+        m_floor->setProperty("decimals", 0);
+        nextFrame(m_floor, 5000);
+        const double start = now();
+        m_floor->setProperty("rate", 1.0);
+        m_floor->setProperty("decimals", 1);
+        return nextFrame(m_floor) - start;
+    }
+
+    // The .ods export through the menu, until the call returns with the archive written.
+    double programExport(QString *written)
+    {
+        const QString path = QDir::tempPath() + QLatin1Char('/') +
+                             QDate::currentDate().toString(QStringLiteral("dd_MM_yyyy_")) +
+                             QStringLiteral("kalvor.ods");
+        QFile::remove(path);
+        QScopedPointer<ModalAnswerer> errorBox(ModalAnswerer::pressButton(QMessageBox::Ok));
+        profileStart();
+        const double start = now();
+        QMetaObject::invokeMethod(m_menuBar, "actionExport", Q_ARG(int, 2));
+        const double done = now();
+        profileStop();
+        if (errorBox->answered() || !QFileInfo::exists(path))
+            fail(QStringLiteral("the export failed: %1").arg(errorBox->text()));
+        *written = path;
+        return done - start;
+    }
+
+private:
+    TestEnvironment *m_env;
+    QQmlApplicationEngine m_engine;
+    QQuickWindow *m_window = nullptr;
+    QQuickWindow *m_floor = nullptr;
+    QObject *m_menuBar = nullptr;
+    QObject *m_resultPanel = nullptr;
+    QObject *m_specModel = nullptr;
+};
+
+struct ZipEntry
+{
+    QByteArray name;
+    QByteArray data;
+    zip_int32_t method;
+};
+
+std::vector<ZipEntry> readArchive(const QString &path)
+{
+    std::vector<ZipEntry> entries;
+    int error = 0;
+    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        fail(QStringLiteral("cannot read %1").arg(path));
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        zip_stat_index(archive, i, 0, &stat);
+        ZipEntry entry{stat.name, QByteArray(static_cast<int>(stat.size), Qt::Uninitialized),
+                       static_cast<zip_int32_t>(stat.comp_method)};
+        zip_file_t *file = zip_fopen_index(archive, i, 0);
+        if (file) {
+            zip_fread(file, entry.data.data(), stat.size);
+            zip_fclose(file);
+        }
+        entries.push_back(entry);
+    }
+    zip_discard(archive);
+    return entries;
+}
+
+// The floor of the export: an archive of the same entries, sizes and compression.
+double floorArchive(const std::vector<ZipEntry> &entries, const QString &target)
+{
+    const double start = now();
+    int error = 0;
+    zip_t *out = zip_open(QFile::encodeName(target).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!out)
+        fail(target);
+    for (const ZipEntry &entry : entries) {
+        zip_source_t *source = zip_source_buffer(out, entry.data.constData(), entry.data.size(), 0);
+        const zip_int64_t index = zip_file_add(out, entry.name.constData(), source, 0);
+        zip_set_file_compression(out, index, entry.method, 0);
+    }
+    if (zip_close(out) != 0)
+        fail(target);
+    return now() - start;
+}
+
+long peakResidentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+void identity()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("kalvor"));
+    QCoreApplication::setOrganizationName(QStringLiteral("dornvik"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("dornvik.ru"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("0.9.0"));
+}
+
+int memoryChild(int argc, char *argv[])
+{
+    identity();
+    QApplication app(argc, argv);
+    benchClock.start();
+    TestEnvironment env;
+    {
+        Bench bench(&env);
+        bench.startScene();
+        settle(300);
+        if (argc > 2) {
+            const QString path = QString::fromLocal8Bit(argv[2]);
+            const QVariantList spec =
+                ProjectFile::load(path).toMap().value(QStringLiteral("spec")).toList();
+            bench.programOpen(path, spec.size());
+            settle(300);
+        }
+        std::printf("%ld\n", peakResidentKb());
+        std::fflush(stdout);
+    }
+    KalvorApplication::instance()->releaseWidgets();
+    // The process ends here; tearing the scene down is not what is measured.
+    std::_Exit(0);
+}
+
+long childPeak(const QStringList &arguments)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.setProcessEnvironment(startEnvironment);
+    child.start(QCoreApplication::applicationFilePath(), QStringList{"--memory"} + arguments);
+    if (!child.waitForFinished(600000))
+        fail(QStringLiteral("the memory run did not finish"));
+    return child.readAllStandardOutput().trimmed().toLong();
+}
+
+struct Figure
+{
+    std::vector<double> program, floor;
+};
+
+using Row = QMap<int, Figure>; // by project size
+
+void printRow(const char *work, const char *goal, const Row &row)
+{
+    const int main = 2000;
+    const double p = median(row[main].program), f = median(row[main].floor);
+    std::printf("%-58s program %9.1f ms  floor %8.1f ms  ratio %6.2f (goal <= %s)\n", work, p, f,
+                f > 0 ? p / f : 0.0, goal);
+    QString growth;
+    int previous = 0;
+    for (auto it = row.cbegin(); it != row.cend(); ++it) {
+        const double mp = median(it->program), mf = median(it->floor);
+        growth += QStringLiteral("%1 rows %2 ms (ratio %3)")
+                      .arg(it.key())
+                      .arg(mp, 0, 'f', 1)
+                      .arg(mf > 0 ? mp / mf : 0.0, 0, 'f', 2);
+        if (previous) {
+            const double before = median(row[previous].program);
+            growth += QStringLiteral(" x%1 for x%2 rows")
+                          .arg(before > 0 ? mp / before : 0.0, 0, 'f', 1)
+                          .arg(it.key() / previous);
+        }
+        growth += QStringLiteral("; ");
+        previous = it.key();
+    }
+    std::printf("%-58s growth: %s\n", "", qPrintable(growth));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Memory is measured with the program's own renderer.
+    if (argc > 1 && qstrcmp(argv[1], "--memory") == 0)
+        return memoryChild(argc, argv);
+    // One renderer for the program and its floors, with frames on the GUI thread.
+    startEnvironment = QProcessEnvironment::systemEnvironment();
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_scene <project folder> [runs]\n");
+        return 2;
+    }
+    identity();
+    QApplication app(argc, argv);
+    benchClock.start();
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const int runs = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 5;
+    const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    auto want = [&only](const char *row) { return only.isEmpty() || only == QLatin1String(row); };
+    QList<int> sizes;
+    for (const QString &name : QDir(folder).entryList({QStringLiteral("project-*.epr")}))
+        sizes << name.mid(8, name.size() - 12).toInt();
+    std::sort(sizes.begin(), sizes.end());
+    if (!sizes.contains(2000))
+        fail(QStringLiteral("no project-2000.epr in %1").arg(folder));
+
+    TestEnvironment env;
+    Row open, save, currency, print, exporting;
+    {
+        Bench bench(&env);
+        bench.startScene();
+        bench.startFloor();
+        const QString target = env.tempPath() + QStringLiteral("/saved.epr");
+        const QString floorTarget = env.tempPath() + QStringLiteral("/floor.epr");
+        const QString floorOds = env.tempPath() + QStringLiteral("/floor.ods");
+        for (const int rows : sizes) {
+            if (rows == 0)
+                continue;
+            const QString path = QStringLiteral("%1/project-%2.epr").arg(folder).arg(rows);
+            // The largest project would take long: fewer runs, still a median.
+            const int n = rows > 2000 ? std::min(runs, 3) : runs;
+            for (int i = 0; i < n && want("open"); ++i) {
+                open[rows].floor.push_back(bench.floorOpen(path));
+                open[rows].program.push_back(bench.programOpen(path, rows));
+            }
+            const QVariantMap record = ProjectFile::load(path).toMap();
+            if (!want("open"))
+                bench.programOpen(path, rows, false);
+            for (int i = 0; i < n && want("save"); ++i) {
+                save[rows].floor.push_back(Bench::floorSave(record, floorTarget));
+                save[rows].program.push_back(bench.programSave(target));
+            }
+            for (int i = 0; i < n && want("currency"); ++i) {
+                currency[rows].floor.push_back(bench.floorCurrency());
+                currency[rows].program.push_back(bench.programCurrency());
+            }
+            const QString printTemplate = ReportPrinter::printTemplatePath();
+            for (int i = 0; i < n && want("print"); ++i) {
+                profileStart();
+                double start = now();
+                const QString filled = ReportPrinter::fillTemplate(printTemplate, record);
+                print[rows].program.push_back(now() - start);
+                profileStop();
+                // the same text, in as many pieces as the template has rows, joined once
+                const int pieces = rows + 2;
+                const int step = filled.size() / pieces + 1;
+                std::vector<QStringRef> parts;
+                for (int at = 0; at < filled.size(); at += step)
+                    parts.push_back(filled.midRef(at, step));
+                start = now();
+                QString joined;
+                for (const QStringRef &part : parts)
+                    joined += part;
+                print[rows].floor.push_back(now() - start);
+                if (joined != filled || !filled.contains(record.value("total").toString()))
+                    fail(QStringLiteral("the print template was not filled"));
+            }
+            for (int i = 0; i < n && want("export"); ++i) {
+                QString written;
+                exporting[rows].program.push_back(bench.programExport(&written));
+                const std::vector<ZipEntry> entries = readArchive(written);
+                exporting[rows].floor.push_back(floorArchive(entries, floorOds));
+                QFile::remove(written);
+            }
+            std::fprintf(stderr, "bench_scene: %d rows measured\n", rows);
+        }
+    }
+
+    std::vector<long> idle;
+    QMap<int, std::vector<long>> opened;
+    for (int i = 0; i < 3 && only.isEmpty(); ++i) {
+        idle.push_back(childPeak({}));
+        for (const int rows : sizes)
+            opened[rows].push_back(
+                childPeak({QStringLiteral("%1/project-%2.epr").arg(folder).arg(rows)}));
+    }
+
+    if (want("open"))
+        printRow("Opening a 2,000-row project until the tab shows it", "3", open);
+    if (want("save"))
+        printRow("Saving that project", "3", save);
+    if (want("currency"))
+        printRow("Switching the display currency until the frame shows it", "2", currency);
+    if (want("print"))
+        printRow("Filling the print template with 2,000 rows", "3", print);
+    if (want("export"))
+        printRow(".ods export of 2,000 rows until the archive is written", "2", exporting);
+    if (!only.isEmpty()) {
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
+    auto medianKb = [](std::vector<long> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const long idleKb = medianKb(idle);
+    const long openKb = medianKb(opened[2000]);
+    std::printf("%-58s project %7ld kB  idle %9ld kB  ratio %6.2f (goal <= 1.5)\n",
+                "Peak memory with that project open", openKb, idleKb, double(openKb) / idleKb);
+    QString growth;
+    // An empty project shows what opening costs before any row: the dialog, the panels.
+    for (const int rows : sizes)
+        growth += QStringLiteral("%1 rows +%2 kB over idle; ")
+                      .arg(rows)
+                      .arg(medianKb(opened[rows]) - idleKb);
+    std::printf("%-58s growth: %s\n", "", qPrintable(growth));
+    KalvorApplication::instance()->releaseWidgets();
+    std::fflush(stdout);
+    std::_Exit(0);
+}
