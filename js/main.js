@@ -384,13 +384,17 @@ function load(name) {
     var problem = "";
     if (Array.isArray(record.spec)) {
         var leftOut = [];
+        var rows = [];
         for (var i = 0; i < record.spec.length; ++i) {
-            var row = loadedRow(record.spec[i], list.count);
+            var row = loadedRow(record.spec[i], rows.length);
             if (row)
-                list.append(row);
+                rows.push(row);
             else
                 leftOut.push({ number: i + 1, articul: storedArticul(record.spec[i]) });
         }
+        // One insertion for all rows: the table sums and reports a change once, not per row.
+        if (rows.length > 0)
+            list.append(rows);
         if (leftOut.length > 0)
             problem = leftOutText(leftOut);
     } else {

@@ -434,8 +434,14 @@ void OdsContent::fillHeader(const Range &range, const QStringList &header)
 void OdsContent::fillRow(const QDomElement &row, const QStringList &values, QChar decimalPoint)
 {
     static const QRegularExpression token(QStringLiteral("^r(\\d+)$"));
-    const QRegularExpression number(QStringLiteral("^-?\\d+(?:%1\\d+)?$")
+    // Compiled once per decimal separator rather than once per row.
+    static QChar numberPoint;
+    static QRegularExpression number;
+    if (number.pattern().isEmpty() || numberPoint != decimalPoint) {
+        numberPoint = decimalPoint;
+        number = QRegularExpression(QStringLiteral("^-?\\d+(?:%1\\d+)?$")
                                         .arg(QRegularExpression::escape(QString(decimalPoint))));
+    }
     // As in the spreadsheet program's own filler: the scan gives up after eleven empty cells.
     int allowance = 10;
     for (const QDomElement &cell : cellsOf(row)) {

@@ -16,7 +16,9 @@ const QString libraryBaseName = QStringLiteral("office_export");
 
 QTextCodec *windows1251()
 {
-    return QTextCodec::codecForName("Windows-1251");
+    // Looked up once: the lookup by name costs more than encoding a whole export.
+    static QTextCodec *const codec = QTextCodec::codecForName("Windows-1251");
+    return codec;
 }
 
 // The program's own copy first, then whatever the system loader finds.

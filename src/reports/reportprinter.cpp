@@ -1,6 +1,7 @@
 #include "reportprinter.h"
 
 #include <QFile>
+#include <QHash>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTextDocument>
@@ -42,12 +43,35 @@ QString fillPlaceholders(const QString &text, const Lookup &lookup)
     return out;
 }
 
-bool topLevelValue(const QVariantMap &record, const QString &key, QString *value)
+// HTML-escaped text, with line breaks as "<br/>" where asked; most values need neither, and
+// are then returned as they are without a copy.
+QString escaped(const QString &text, bool lineBreaks)
 {
-    if (key == specKey || !record.contains(key))
-        return false;
-    *value = record.value(key).toString().toHtmlEscaped();
-    return true;
+    bool plain = true;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('&') ||
+            c == QLatin1Char('"') || (lineBreaks && c == QLatin1Char('\n'))) {
+            plain = false;
+            break;
+        }
+    }
+    if (plain)
+        return text;
+    QString out = text.toHtmlEscaped();
+    if (lineBreaks)
+        out.replace(QLatin1Char('\n'), QLatin1String("<br/>"));
+    return out;
+}
+
+// The record's top-level values, escaped once for the whole template.
+QHash<QString, QString> topLevelValues(const QVariantMap &record)
+{
+    QHash<QString, QString> values;
+    for (auto it = record.constBegin(); it != record.constEnd(); ++it) {
+        if (it.key() != specKey)
+            values.insert(it.key(), escaped(it.value().toString(), false));
+    }
+    return values;
 }
 
 } // namespace
@@ -65,8 +89,13 @@ QString ReportPrinter::fillTemplate(const QString &path, const QVariantMap &reco
     const QString text = QString::fromUtf8(file.readAll());
     file.close();
 
-    const Lookup topLevel = [&record](const QString &key, QString *value) {
-        return topLevelValue(record, key, value);
+    const QHash<QString, QString> top = topLevelValues(record);
+    const Lookup topLevel = [&top](const QString &key, QString *value) {
+        const auto it = top.constFind(key);
+        if (it == top.constEnd())
+            return false;
+        *value = *it;
+        return true;
     };
     const int begin = text.indexOf(repeatBegin);
     const int end = text.indexOf(repeatEnd);
@@ -81,12 +110,12 @@ QString ReportPrinter::fillTemplate(const QString &path, const QVariantMap &reco
         const QVariantMap row = element.toMap();
         // A top-level key wins over a row key of the same name.
         result += fillPlaceholders(rowTemplate, [&](const QString &key, QString *value) {
-            if (topLevelValue(record, key, value))
+            if (topLevel(key, value))
                 return true;
-            if (!row.contains(key))
+            const auto it = row.constFind(key);
+            if (it == row.constEnd())
                 return false;
-            *value = row.value(key).toString().toHtmlEscaped().replace(QLatin1Char('\n'),
-                                                                       QLatin1String("<br/>"));
+            *value = escaped(it.value().toString(), true);
             return true;
         });
     }
