@@ -103,7 +103,7 @@ void settle(int ms)
     std::_Exit(1);
 }
 
-// The floor: the same rows' texts in a bare ListView of the specification table's size.
+// The floor: the same rows' texts in a bare ListView of the project list table's size.
 const char *const floorScene = R"(
 import QtQuick 2.5
 import QtQuick.Window 2.2
@@ -171,7 +171,7 @@ public:
         m_resultPanel = m_window->findChild<QObject *>(QStringLiteral("resultPanel"));
         m_specModel = m_resultPanel->property("specModel").value<QObject *>();
         if (!m_menuBar || !m_specModel)
-            fail(QStringLiteral("the scene has no menu bar or specification"));
+            fail(QStringLiteral("the scene has no menu bar or project list"));
         if (nextFrame(m_window) < 0)
             fail(QStringLiteral("the main window shows no frame"));
     }

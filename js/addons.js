@@ -1,7 +1,7 @@
 .import "utils.js" as Utils
 .import "currency.js" as Currency
 
-// The accessories catalogue. Not a library: addToSpec writes the specification of
+// The accessories catalogue. Not a library: addToSpec writes the project list of
 // `resultPanel` and calls `mainWindow.resultChanged()`, names that are resolved in the
 // importing component's context when it runs (main.qml, or a test's own stand-ins);
 // prices follow `mainWindow`'s currency and rates in the same way.
@@ -59,7 +59,7 @@ function getAddonByArt(art) {
     return {};
 }
 
-// The specification row of an accessory, as the panel appends it and as opening a
+// The project list row of an accessory, as the panel appends it and as opening a
 // project rebuilds it; null for a code the catalogue does not have.
 function specRow(art, id, amount) {
     var addon = getAddonByArt(art);
@@ -70,7 +70,7 @@ function specRow(art, id, amount) {
 }
 
 // Same article: the amounts add up in that row; otherwise a new row at the end, shown
-// on the specification tab.
+// on the project list tab.
 function addToSpec(index, amount) {
     var entry = ADDONS[index];
     if (entry === undefined)

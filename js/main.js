@@ -67,7 +67,7 @@ function updateAddonPrices() {
 }
 
 // The store is written before the window's currency changes: the change re-prices the
-// specification, which can retitle the window and so run ready(), which reads it back.
+// project list, which can retitle the window and so run ready(), which reads it back.
 function setCurrency(code) {
     App.setValue("currency", code);
     mainWindow.currency = code;

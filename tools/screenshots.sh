@@ -37,6 +37,6 @@ click 82 75; shot new-project          # "Новый проект"
 click 612 624                          # "Создать"
 click 100 170; shot selection          # a model from the model menu
 click 224 829                          # "Добавить результаты в спецификацию"
-click 400 568; shot specification      # "Общая спецификация"
+click 400 568; shot project-list      # "Общая спецификация"
 click 748 75; shot accessories         # "Комплектующие"
 echo "screenshots written to $out"

@@ -4,7 +4,7 @@ import "../widgets"
 import "../../js/common.js" as Common
 import "../../js/utils.js" as Utils
 
-// The calculation tab with the radiator just configured and the specification tab with
+// The calculation tab with the radiator just configured and the project list tab with
 // the project's rows, their sums and the total.
 Item {
     id: panel

@@ -6,7 +6,7 @@
 #include <QVariantMap>
 
 // The project record flattened for the office fillers: eight header values, addressed by the
-// templates as $0 to $7, and six values per specification row, addressed as r0 to r5.
+// templates as $0 to $7, and six values per project list row, addressed as r0 to r5.
 class ExportPayload
 {
 public:

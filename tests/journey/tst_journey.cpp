@@ -56,7 +56,7 @@ int temperatureRow(int box, bool patinaShown)
     return connectionRow(patinaShown) + 41 * (box + 1);
 }
 // The result panel starts 430 below the model menu's top; the amount box of the calculation
-// row and the button that adds it to the specification.
+// row and the button that adds it to the project list.
 const QPoint calcAmount(735, 678), addResultsButton(223, 829);
 // The accessories panel: rows of 150 pixels that share their borders, below a 30 pixel head;
 // the amount box and the add button in the two last columns.

@@ -1,7 +1,7 @@
 import QtQuick 2.5
 import "../../qml/elements"
 
-// One priced specification row, for the copy menu of the table cells.
+// One priced project list row, for the copy menu of the table cells.
 Item {
     id: mainWindow
 

@@ -245,7 +245,7 @@ Item {
             typeAmount("calcTable", 0, 6);
             compare(resultPanel.model.get(0).amount, 6);
             compare(totalText("calcTable"), "347 130");
-            // the calculation table is not the specification
+            // the calculation table is not the project list
             compare(changedSpy.count, 0);
         }
 
@@ -326,7 +326,7 @@ Item {
         }
 
         function test_rateChangeIsAChange() {
-            // nothing shown changes with an empty specification
+            // nothing shown changes with an empty project list
             mainWindow.currency = 1;
             compare(changedSpy.count, 0);
             mainWindow.currency = 0;
@@ -408,7 +408,7 @@ Item {
             compare(findChild(view("specTable", 0), "sumCell").x, table.positions[5].x);
         }
 
-        // A long specification opens, scrolls and re-prices at once, and scrolling
+        // A long project list opens, scrolls and re-prices at once, and scrolling
         // through it changes nothing.
         function test_longSpecification() {
             resultPanel.currentTab = 1;

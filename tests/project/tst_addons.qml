@@ -2,7 +2,7 @@ import QtQuick 2.5
 import QtTest 1.1
 import "../../js/addons.js" as AddonsCatalogue
 
-// The accessories catalogue and adding to the specification, against stand-ins for the
+// The accessories catalogue and adding to the project list, against stand-ins for the
 // window and the result panel that the module reaches by id.
 Item {
     id: top

@@ -120,7 +120,7 @@ private:
 
     QObject *specModel() { return part("resultPanel")->property("specModel").value<QObject *>(); }
 
-    // The rows of the specification as the scene holds them, by role name.
+    // The rows of the project list as the scene holds them, by role name.
     QVariantList specRows()
     {
         auto *model = qobject_cast<QAbstractItemModel *>(specModel());

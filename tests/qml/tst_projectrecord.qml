@@ -3,7 +3,7 @@ import QtTest 1.1
 import "../../js/main.js" as Main
 
 // The project data record as save, print and export receive it, from a window and a
-// specification of our own (the module reaches them by these ids).
+// project list of our own (the module reaches them by these ids).
 Item {
     id: root
 

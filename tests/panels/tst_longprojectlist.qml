@@ -1,7 +1,7 @@
 import QtQuick 2.5
 import QtTest 1.0
 
-// A specification of 2,000 rows in the real main window: it fills, scrolls and re-prices
+// A project list of 2,000 rows in the real main window: it fills, scrolls and re-prices
 // without stalling, and scrolling through it never marks the project modified.
 TestCase {
     id: testCase
