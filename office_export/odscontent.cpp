@@ -124,6 +124,17 @@ QString textOfCell(const QDomElement &cell)
 // make the document unreadable.
 QString cleanText(QString text)
 {
+    // Most values hold nothing to clean and are returned as they are.
+    bool clean = true;
+    for (const QChar c : qAsConst(text)) {
+        const ushort u = c.unicode();
+        if ((u < 0x20 && u != '\t' && u != '\n') || u == 0xFFFE || u == 0xFFFF || c.isSurrogate()) {
+            clean = false;
+            break;
+        }
+    }
+    if (clean)
+        return text;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QString out;
@@ -313,11 +324,11 @@ QTextCodec *documentCodec(const QDomDocument &doc)
 // Escapes as QDomDocument does when it writes: text with its line ends kept but carriage
 // returns as references, attribute values with quotes and every line end and tab as references,
 // and what the codec cannot carry as a character reference.
-void appendEscaped(QString &out, const QString &text, bool attribute, const QTextCodec *codec,
-                   bool utf8)
+void appendEscaped(QString &out, const QChar *text, int size, bool attribute,
+                   const QTextCodec *codec, bool utf8)
 {
     const int start = out.size();
-    for (const QChar c : text) {
+    for (const QChar c : QStringView(text, size)) {
         const ushort u = c.unicode();
         if (u == '<') {
             out += QLatin1String("&lt;");
@@ -335,6 +346,12 @@ void appendEscaped(QString &out, const QString &text, bool attribute, const QTex
             out += c;
         }
     }
+}
+
+void appendEscaped(QString &out, const QString &text, bool attribute, const QTextCodec *codec,
+                   bool utf8)
+{
+    appendEscaped(out, text.constData(), text.size(), attribute, codec, utf8);
 }
 
 QString serialised(const QDomNode &node, QTextCodec *codec)
@@ -510,8 +527,13 @@ private:
                 out += QLatin1Char('"');
             }
             out += QLatin1Char('>') + slot.annotations;
-            for (const QString &line : cleanText(text).split(QLatin1Char('\n')))
-                writeParagraph(slot, line, out);
+            const QString cleaned = cleanText(text);
+            if (!cleaned.contains(QLatin1Char('\n'))) {
+                writeParagraph(slot, cleaned, out);
+            } else {
+                for (const QString &line : cleaned.split(QLatin1Char('\n')))
+                    writeParagraph(slot, line, out);
+            }
         }
         out += QLatin1String("</") + slot.tag + QLatin1Char('>');
     }
@@ -526,10 +548,10 @@ private:
             return;
         }
         out += QLatin1Char('>');
-        QString pending;
+        // The text not yet written is always one stretch of the line: [from, to).
+        int from = 0, to = 0;
         auto flush = [&]() {
-            appendEscaped(out, pending, false, m_codec, m_utf8);
-            pending.clear();
+            appendEscaped(out, line.constData() + from, to - from, false, m_codec, m_utf8);
         };
         bool lineStart = true;
         for (int i = 0; i < line.size();) {
@@ -538,26 +560,27 @@ private:
                 flush();
                 out += QLatin1String("<text:tab/>");
                 lineStart = false;
-                ++i;
+                from = to = ++i;
             } else if (c == QLatin1Char(' ')) {
+                const int runStart = i;
                 int run = 0;
                 while (i + run < line.size() && line.at(i + run) == QLatin1Char(' '))
                     ++run;
                 i += run;
                 if (!lineStart) {
-                    pending += QLatin1Char(' ');
+                    to = runStart + 1;
                     --run;
                 }
                 if (run > 0) {
                     flush();
                     out += run > 1 ? QStringLiteral("<text:s text:c=\"%1\"/>").arg(run)
                                    : QStringLiteral("<text:s/>");
+                    from = to = i;
                 }
                 lineStart = false;
             } else {
-                pending += c;
+                to = ++i;
                 lineStart = false;
-                ++i;
             }
         }
         flush();

@@ -32,12 +32,8 @@ bool loadLibrary(QLibrary &library)
     return library.load();
 }
 
-} // namespace
-
-QByteArray OfficeExport::calcText(const QString &value)
+void appendCalcText(const QString &value, QString &text)
 {
-    QString text;
-    text.reserve(value.size());
     for (const QChar c : value) {
         switch (c.unicode()) {
         case 0x00:
@@ -58,27 +54,37 @@ QByteArray OfficeExport::calcText(const QString &value)
             text += c;
         }
     }
+}
+
+} // namespace
+
+QByteArray OfficeExport::calcText(const QString &value)
+{
+    QString text;
+    text.reserve(value.size());
+    appendCalcText(value, text);
     return windows1251()->fromUnicode(text);
 }
 
+// The record is built as one text and encoded once: the codec opens a converter on every call.
 QByteArray OfficeExport::calcData(const ExportPayload &payload)
 {
-    QByteArray data;
+    QString data;
     for (int i = 0; i < payload.data.size(); ++i) {
         if (i > 0)
-            data += '\x02';
-        data += calcText(payload.data.at(i));
+            data += QLatin1Char('\x02');
+        appendCalcText(payload.data.at(i), data);
     }
-    data += '\x05';
+    data += QLatin1Char('\x05');
     for (const QStringList &row : payload.rows) {
         for (int i = 0; i < row.size(); ++i) {
             if (i > 0)
-                data += '\x03';
-            data += calcText(row.at(i));
+                data += QLatin1Char('\x03');
+            appendCalcText(row.at(i), data);
         }
-        data += "\x03\x02";
+        data += QLatin1String("\x03\x02");
     }
-    return data;
+    return windows1251()->fromUnicode(data);
 }
 
 bool OfficeExport::exportCalc(const ExportPayload &payload)
