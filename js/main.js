@@ -11,6 +11,11 @@
 var PROJECT_FILE_CAPTION = "Файл проекта";
 var DEFAULT_PROJECT_TITLE = "Винтажные радиаторы";
 
+// A part that the window builds on first use; a scene that declares it gives it as is.
+function built(name, declared) {
+    return declared ? declared : mainWindow.part(name);
+}
+
 function hasOptions() {
     return mainWindow.options !== undefined && mainWindow.options !== null;
 }
@@ -124,13 +129,15 @@ function checkSaveAndRun(func) {
         func();
         return;
     }
-    saveQuestion.pendingAction = func;
-    saveQuestion.open();
+    var box = built("saveQuestion", saveQuestion);
+    box.pendingAction = func;
+    box.open();
 }
 
 function runPendingAction(saveFirst) {
-    var func = saveQuestion.pendingAction;
-    saveQuestion.pendingAction = null;
+    var box = built("saveQuestion", saveQuestion);
+    var func = box.pendingAction;
+    box.pendingAction = null;
     if (saveFirst)
         saveProject();
     if (typeof func === "function")
@@ -138,7 +145,7 @@ function runPendingAction(saveFirst) {
 }
 
 function dropPendingAction() {
-    saveQuestion.pendingAction = null;
+    built("saveQuestion", saveQuestion).pendingAction = null;
 }
 
 function closeWindow() {
@@ -157,7 +164,7 @@ function defaultOptions() {
 }
 
 function newProject() {
-    projectDialog.exec(hasOptions() ? mainWindow.options : defaultOptions());
+    built("projectDialog", projectDialog).exec(hasOptions() ? mainWindow.options : defaultOptions());
 }
 
 function projectAccepted(record) {
@@ -229,14 +236,15 @@ function changeCurrency() {
     if (mainWindow.currency === 0)
         setCurrency(1);
     else
-        rateDialog.exec(mainWindow.eur);
+        built("rateDialog", rateDialog).exec(mainWindow.eur);
 }
 
 function rateAccepted(text) {
     var rate = parseRate(text);
     if (rate === null) {
-        rateError.text = "\"" + text + "\" is invalid number value";
-        rateError.open();
+        var box = built("rateError", rateError);
+        box.text = "\"" + text + "\" is invalid number value";
+        box.open();
         return;
     }
     mainWindow.eur = rate;
@@ -371,11 +379,16 @@ function storedArticul(stored) {
             ? stored.articul : "";
 }
 
+function showLoadError(text) {
+    var box = built("loadError", loadError);
+    box.text = text;
+    box.open();
+}
+
 function load(name) {
     var record = App.load(name);
     if (typeof record === "string") {
-        loadError.text = record;
-        loadError.open();
+        showLoadError(record);
         return;
     }
     mainWindow.options = record;
@@ -411,7 +424,6 @@ function load(name) {
     mainWindow.fileName = name;
     resultPanel.currentTab = 1;
     if (problem !== "") {
-        loadError.text = problem;
-        loadError.open();
+        showLoadError(problem);
     }
 }

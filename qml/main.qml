@@ -19,6 +19,12 @@ Window {
     property int oldX: 0
     property int oldY: 0
     readonly property int minY: modelMenu.y + 430
+    // Parts built on first use (see part()); null until then.
+    property QtObject projectDialog: null
+    property QtObject rateDialog: null
+    property QtObject rateError: null
+    property QtObject loadError: null
+    property QtObject saveQuestion: null
 
     function updateTitle() { Main.updateTitle(); }
     function resultChanged() { Main.resultChanged(); }
@@ -26,6 +32,20 @@ Window {
     function updateAddonPrices() { Main.updateAddonPrices(); }
     function ready() { Main.ready(); }
     function msg(message, timeout) { statusLine.msg(message, timeout); }
+    // The part of that name, built now if it has not been asked for before.
+    function part(name) {
+        if (!mainWindow[name]) {
+            var components = {
+                projectDialog: projectDialogComponent,
+                rateDialog: rateDialogComponent,
+                rateError: rateErrorComponent,
+                loadError: loadErrorComponent,
+                saveQuestion: saveQuestionComponent
+            };
+            mainWindow[name] = components[name].createObject(mainWindow);
+        }
+        return mainWindow[name];
+    }
     function openFile(name) { Main.checkSaveAndRun(function() { Main.openProjectFile(name); }); }
 
     objectName: "mainWindow"
@@ -255,52 +275,65 @@ Window {
         ]
     }
 
-    NewProjectDialog {
-        id: projectDialog
+    // The dialogs are not on the first screen: each is built when first asked for.
+    Component {
+        id: projectDialogComponent
 
-        objectName: "projectDialog"
-        onAccepted: Main.projectAccepted(data)
+        NewProjectDialog {
+            objectName: "projectDialog"
+            transientParent: mainWindow
+            onAccepted: Main.projectAccepted(data)
+        }
     }
 
-    InputDialog {
-        id: rateDialog
+    Component {
+        id: rateDialogComponent
 
-        objectName: "rateDialog"
-        caption: "Изменение курса валюты"
-        label: "Курс Евро"
-        onAccepted: Main.rateAccepted(data)
+        InputDialog {
+            objectName: "rateDialog"
+            transientParent: mainWindow
+            caption: "Изменение курса валюты"
+            label: "Курс Евро"
+            onAccepted: Main.rateAccepted(data)
+        }
     }
 
-    MessageDialog {
-        id: rateError
+    Component {
+        id: rateErrorComponent
 
-        objectName: "rateError"
-        title: "Invalid number"
-        icon: StandardIcon.Critical
-        standardButtons: StandardButton.Ok
+        MessageDialog {
+            objectName: "rateError"
+            title: "Invalid number"
+            icon: StandardIcon.Critical
+            standardButtons: StandardButton.Ok
+        }
     }
 
-    MessageDialog {
-        id: loadError
+    Component {
+        id: loadErrorComponent
 
-        objectName: "loadError"
-        title: "Error loading file"
-        icon: StandardIcon.Critical
-        standardButtons: StandardButton.Ok
+        MessageDialog {
+            objectName: "loadError"
+            title: "Error loading file"
+            icon: StandardIcon.Critical
+            standardButtons: StandardButton.Ok
+        }
     }
 
-    MessageDialog {
-        id: saveQuestion
+    Component {
+        id: saveQuestionComponent
 
-        property var pendingAction: null
+        MessageDialog {
+            property var pendingAction: null
 
-        objectName: "saveQuestion"
-        title: "Проект изменен"
-        text: "Сохранить изменения в проекте перед закрытием?"
-        icon: StandardIcon.Warning
-        standardButtons: StandardButton.Save | StandardButton.Discard | StandardButton.Cancel
-        onAccepted: Main.runPendingAction(true)
-        onDiscard: Main.runPendingAction(false)
-        onRejected: Main.dropPendingAction()
+            objectName: "saveQuestion"
+            title: "Проект изменен"
+            text: "Сохранить изменения в проекте перед закрытием?"
+            icon: StandardIcon.Warning
+            standardButtons: StandardButton.Save | StandardButton.Discard | StandardButton.Cancel
+            onAccepted: Main.runPendingAction(true)
+            onDiscard: Main.runPendingAction(false)
+            onRejected: Main.dropPendingAction()
+        }
     }
 }

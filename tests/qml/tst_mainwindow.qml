@@ -39,6 +39,12 @@ Item {
             return found;
         }
 
+        // the window builds its dialogs on first use: one not built yet is not shown
+        function shown(name) {
+            var found = findChild(win, name);
+            return found !== null && found.visible;
+        }
+
         function dialogPart(dialogName, name) {
             var found = findChild(part(dialogName), name);
             verify(found, "no " + name + " in " + dialogName);
@@ -225,22 +231,22 @@ Item {
         function test_currency_cycle() {
             clearSettings();
             start();
-            var rateDialog = part("rateDialog");
-            var rateError = part("rateError");
             click("currency");
             compare(win.currency, 1);
             compare(String(App.value("currency")), "1");
             compare(part("menuBar").currency, "_e");
-            verify(!rateDialog.visible);
+            verify(!shown("rateDialog"));
 
             click("currency");
+            var rateDialog = part("rateDialog");
             tryCompare(rateDialog, "visible", true);
             var field = dialogPart("rateDialog", "field");
             compare(field.text, "91.79");
             typeInto(field, "74,5");
             mouseClick(dialogPart("rateDialog", "okButton"));
             tryCompare(rateDialog, "visible", false);
-            tryCompare(rateError, "visible", true);
+            tryVerify(function() { return shown("rateError"); });
+            var rateError = part("rateError");
             compare(rateError.title, "Invalid number");
             compare(rateError.text, "\"74,5\" is invalid number value");
             compare(win.currency, 1);
@@ -329,10 +335,10 @@ Item {
             acceptNewProject();
             addSpecRow();
             verify(win.needSave);
-            var question = part("saveQuestion");
             var dialog = part("projectDialog");
 
             click("new");
+            var question = part("saveQuestion");
             tryCompare(question, "visible", true);
             compare(question.title, "Проект изменен");
             compare(question.text, "Сохранить изменения в проекте перед закрытием?");
