@@ -54,19 +54,27 @@ function updateTitle() {
     mainWindow.title = App.title(projectName());
 }
 
+// The project list is built with the first project; until then it has no rows.
+function hasRows() {
+    return !!resultPanel && !resultPanel.isEmpty;
+}
+
 function resultChanged() {
-    mainWindow.needSave = !resultPanel.isEmpty;
+    mainWindow.needSave = hasRows();
     updateMenuEnabling();
 }
 
 function updateMenuEnabling() {
-    var hasRows = !resultPanel.isEmpty;
-    menuBar.setEnabled("export", hasRows);
-    menuBar.setEnabled("print", hasRows);
-    menuBar.setEnabled("order", hasRows);
+    var rows = hasRows();
+    menuBar.setEnabled("export", rows);
+    menuBar.setEnabled("print", rows);
+    menuBar.setEnabled("order", rows);
 }
 
+// The accessories take their prices when they are built.
 function updateAddonPrices() {
+    if (!addons)
+        return;
     addons.updatePrices = true;
     addons.updatePrices = false;
 }
@@ -102,15 +110,17 @@ function modelChosen(item) {
     if (!item)
         return;
     mainWindow.state = "calc";
-    resultPanel.resetCalc();
+    var results = built("resultPanel", resultPanel);
+    var panel = built("mainPanel", mainPanel);
+    results.resetCalc();
     // The same model again changes no property, yet the emptied table needs its row back.
-    if (mainPanel.currentElementId === item.rid)
-        mainPanel.calc();
+    if (panel.currentElementId === item.rid)
+        panel.calc();
     else
-        mainPanel.currentElementId = item.rid;
-    resultPanel.currentTab = 0;
+        panel.currentElementId = item.rid;
+    results.currentTab = 0;
     info.caption = item.text;
-    info.image = mainPanel.sample;
+    info.image = panel.sample;
     info.info = modelDescription(item.rid);
     info.passport = item.text.toLowerCase();
 }
@@ -120,7 +130,7 @@ function addonsToggled(checked) {
         mainWindow.lastState = mainWindow.state;
         mainWindow.state = "addon";
     } else {
-        mainWindow.state = resultPanel.isEmpty ? mainWindow.lastState : "calc";
+        mainWindow.state = hasRows() ? "calc" : mainWindow.lastState;
     }
 }
 
@@ -178,10 +188,11 @@ function projectAccepted(record) {
     // the accessories view belongs to the project that is being replaced
     menuBar.addonsSelected = false;
     mainWindow.state = "main";
-    resultPanel.specModel.clear();
-    resultPanel.recalcSumms();
+    var results = built("resultPanel", resultPanel);
+    results.specModel.clear();
+    results.recalcSumms();
     modelMenu.selectItem();
-    resultPanel.currentTab = 0;
+    results.currentTab = 0;
     resultChanged();
     updateTitle();
 }
@@ -269,7 +280,7 @@ function prepareData(inEuro) {
     record.currency = Utils.currencyToStr(mainWindow.currency);
     var spec = [];
     var total = 0;
-    var list = resultPanel.specModel;
+    var list = built("resultPanel", resultPanel).specModel;
     for (var i = 0; i < list.count; ++i) {
         var row = list.get(i);
         var isAddons = !!row.isAddons;
@@ -392,7 +403,8 @@ function load(name) {
         return;
     }
     mainWindow.options = record;
-    var list = resultPanel.specModel;
+    var results = built("resultPanel", resultPanel);
+    var list = results.specModel;
     list.clear();
     var problem = "";
     if (Array.isArray(record.spec)) {
@@ -414,7 +426,7 @@ function load(name) {
         problem = "Спецификация в файле повреждена, позиции не загружены.\n"
                 + "При повторном сохранении проекта спецификация будет пустой.";
     }
-    resultPanel.recalcSumms();
+    results.recalcSumms();
     if (!modelMenu.selectedItem)
         modelMenu.selectFirstItem();
     // the accessories view belongs to the project that is being replaced
@@ -422,7 +434,7 @@ function load(name) {
     mainWindow.state = "calc";
     mainWindow.needSave = false;
     mainWindow.fileName = name;
-    resultPanel.currentTab = 1;
+    results.currentTab = 1;
     if (problem !== "") {
         showLoadError(problem);
     }

@@ -20,6 +20,9 @@ Window {
     property int oldY: 0
     readonly property int minY: modelMenu.y + 430
     // Parts built on first use (see part()); null until then.
+    property Item mainPanel: null
+    property Item addons: null
+    property Item resultPanel: null
     property QtObject projectDialog: null
     property QtObject rateDialog: null
     property QtObject rateError: null
@@ -35,6 +38,20 @@ Window {
     // The part of that name, built now if it has not been asked for before.
     function part(name) {
         if (!mainWindow[name]) {
+            var panels = {
+                mainPanel: mainPanelComponent,
+                addons: addonsComponent,
+                resultPanel: resultPanelComponent
+            };
+            if (panels[name]) {
+                // the accessories lean on the project list
+                if (name === "addons")
+                    part("resultPanel");
+                mainWindow[name] = panels[name].createObject(mainWindow.contentItem);
+                if (name === "addons")
+                    updateAddonPrices();
+                return mainWindow[name];
+            }
             var components = {
                 projectDialog: projectDialogComponent,
                 rateDialog: rateDialogComponent,
@@ -45,6 +62,14 @@ Window {
             mainWindow[name] = components[name].createObject(mainWindow);
         }
         return mainWindow[name];
+    }
+    function buildFor(state) {
+        if (state === "calc" || state === "addon")
+            part("resultPanel");
+        if (state === "calc")
+            part("mainPanel");
+        if (state === "addon")
+            part("addons");
     }
     function openFile(name) { Main.checkSaveAndRun(function() { Main.openProjectFile(name); }); }
 
@@ -145,45 +170,12 @@ Window {
 
         objectName: "modelMenu"
         anchors.top: menuBar.bottom
-        anchors.bottom: resultPanel.visible ? resultPanel.top : parent.bottom
+        anchors.bottom: resultPanel && resultPanel.visible ? resultPanel.top : parent.bottom
         anchors.bottomMargin: 30
         x: 20
         visible: false
 
         onSelectedItemChanged: Main.modelChosen(selectedItem)
-    }
-
-    MainPanel {
-        id: mainPanel
-
-        objectName: "mainPanel"
-        focus: true
-        anchors.top: menuBar.bottom
-        anchors.topMargin: 10
-        anchors.left: modelMenu.right
-        anchors.leftMargin: 10
-        anchors.right: info.left
-        anchors.rightMargin: 10
-        height: 400
-        z: 1024
-        visible: false
-
-        onSampleChanged: info.image = sample
-    }
-
-    Addons {
-        id: addons
-
-        objectName: "addonsPanel"
-        anchors.top: menuBar.bottom
-        anchors.topMargin: 10
-        anchors.bottom: resultPanel.top
-        anchors.bottomMargin: 10
-        anchors.left: parent.left
-        anchors.leftMargin: 10
-        anchors.right: parent.right
-        anchors.rightMargin: 10
-        visible: false
     }
 
     Info {
@@ -195,31 +187,18 @@ Window {
         x: mainWindow.width
     }
 
-    ResultPanel {
-        id: resultPanel
-
-        objectName: "resultPanel"
-        anchors.left: parent.left
-        anchors.right: info.left
-        y: mainWindow.minY
-        height: mainWindow.height - y
-        visible: false
-
-        onChanged: mainWindow.resultChanged()
-    }
-
     MouseArea {
         id: splitter
 
         property real pressY: 0
 
         objectName: "splitter"
-        anchors.left: resultPanel.left
-        anchors.right: resultPanel.right
-        y: resultPanel.y + 40
+        anchors.left: parent.left
+        anchors.right: info.left
+        y: resultPanel ? resultPanel.y + 40 : 0
         height: 10
         z: 2048
-        visible: resultPanel.visible
+        visible: resultPanel !== null && resultPanel.visible
         cursorShape: Qt.SplitVCursor
         onPressed: pressY = mouse.y
         onPositionChanged: {
@@ -238,6 +217,8 @@ Window {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
+        // above the panels that are built later
+        z: 1
     }
 
     Rectangle {
@@ -250,6 +231,8 @@ Window {
         border.color: "#4a4747"
         border.width: 1
 
+        onStateChanged: mainWindow.buildFor(state)
+
         states: [
             State {
                 name: "main"
@@ -258,8 +241,6 @@ Window {
             State {
                 name: "calc"
                 PropertyChanges { target: modelMenu; visible: true }
-                PropertyChanges { target: mainPanel; visible: modelMenu.selectedItem !== null }
-                PropertyChanges { target: resultPanel; visible: true }
                 PropertyChanges { target: startBackground; visible: false }
                 PropertyChanges {
                     target: info
@@ -268,14 +249,65 @@ Window {
             },
             State {
                 name: "addon"
-                PropertyChanges { target: resultPanel; visible: true }
-                PropertyChanges { target: addons; visible: true }
                 PropertyChanges { target: startBackground; visible: false }
             }
         ]
     }
 
-    // The dialogs are not on the first screen: each is built when first asked for.
+    // The first screen shows only the menu bar and the start background: the panels and
+    // the dialogs are built when first asked for. A panel shows in the states named here.
+    Component {
+        id: mainPanelComponent
+
+        MainPanel {
+            objectName: "mainPanel"
+            focus: true
+            anchors.top: menuBar.bottom
+            anchors.topMargin: 10
+            anchors.left: modelMenu.right
+            anchors.leftMargin: 10
+            anchors.right: info.left
+            anchors.rightMargin: 10
+            height: 400
+            z: 1024
+            visible: root.state === "calc" && modelMenu.selectedItem !== null
+
+            onSampleChanged: info.image = sample
+        }
+    }
+
+    Component {
+        id: addonsComponent
+
+        Addons {
+            objectName: "addonsPanel"
+            anchors.top: menuBar.bottom
+            anchors.topMargin: 10
+            anchors.bottom: resultPanel.top
+            anchors.bottomMargin: 10
+            anchors.left: parent.left
+            anchors.leftMargin: 10
+            anchors.right: parent.right
+            anchors.rightMargin: 10
+            visible: root.state === "addon"
+        }
+    }
+
+    Component {
+        id: resultPanelComponent
+
+        ResultPanel {
+            objectName: "resultPanel"
+            anchors.left: parent.left
+            anchors.right: info.left
+            y: mainWindow.minY
+            height: mainWindow.height - y
+            visible: root.state === "calc" || root.state === "addon"
+
+            onChanged: mainWindow.resultChanged()
+        }
+    }
+
     Component {
         id: projectDialogComponent
 

@@ -117,7 +117,7 @@ Item {
             compare(part("menuBar").currency, "_r");
             verify(part("startBackground").visible);
             verify(!part("modelMenu").visible);
-            verify(!part("resultPanel").visible);
+            verify(!shown("resultPanel"));
             compare(part("info").x, win.width);
             var disabled = ["save", "export", "print", "addons"];
             for (var i = 0; i < disabled.length; ++i)
