@@ -119,10 +119,11 @@ function modelChosen(item) {
     else
         panel.currentElementId = item.rid;
     results.currentTab = 0;
-    info.caption = item.text;
-    info.image = panel.sample;
-    info.info = modelDescription(item.rid);
-    info.passport = item.text.toLowerCase();
+    var column = built("info", info);
+    column.caption = item.text;
+    column.image = panel.sample;
+    column.info = modelDescription(item.rid);
+    column.passport = item.text.toLowerCase();
 }
 
 function addonsToggled(checked) {

@@ -20,6 +20,7 @@ Window {
     property int oldY: 0
     readonly property int minY: modelMenu.y + 430
     // Parts built on first use (see part()); null until then.
+    property Item info: null
     property Item mainPanel: null
     property Item addons: null
     property Item resultPanel: null
@@ -43,6 +44,15 @@ Window {
                 addons: addonsComponent,
                 resultPanel: resultPanelComponent
             };
+            if (name === "info") {
+                var created = infoComponent.createObject(mainWindow.contentItem, { x: mainWindow.width });
+                created.x = Qt.binding(function() {
+                    return root.state === "calc" && modelMenu.selectedItem !== null
+                            ? mainWindow.width - created.width : mainWindow.width;
+                });
+                info = created;
+                return info;
+            }
             if (panels[name]) {
                 // the accessories lean on the project list
                 if (name === "addons")
@@ -64,6 +74,9 @@ Window {
         return mainWindow[name];
     }
     function buildFor(state) {
+        // the model panel passes its picture to the information column
+        if (state === "calc")
+            part("info");
         if (state === "calc" || state === "addon")
             part("resultPanel");
         if (state === "calc")
@@ -178,15 +191,6 @@ Window {
         onSelectedItemChanged: Main.modelChosen(selectedItem)
     }
 
-    Info {
-        id: info
-
-        objectName: "info"
-        anchors.top: menuBar.bottom
-        anchors.bottom: parent.bottom
-        x: mainWindow.width
-    }
-
     MouseArea {
         id: splitter
 
@@ -194,7 +198,7 @@ Window {
 
         objectName: "splitter"
         anchors.left: parent.left
-        anchors.right: info.left
+        anchors.right: info ? info.left : parent.right
         y: resultPanel ? resultPanel.y + 40 : 0
         height: 10
         z: 2048
@@ -242,10 +246,6 @@ Window {
                 name: "calc"
                 PropertyChanges { target: modelMenu; visible: true }
                 PropertyChanges { target: startBackground; visible: false }
-                PropertyChanges {
-                    target: info
-                    x: modelMenu.selectedItem !== null ? mainWindow.width - info.width : mainWindow.width
-                }
             },
             State {
                 name: "addon"
@@ -266,13 +266,24 @@ Window {
             anchors.topMargin: 10
             anchors.left: modelMenu.right
             anchors.leftMargin: 10
-            anchors.right: info.left
+            anchors.right: info ? info.left : parent.right
             anchors.rightMargin: 10
             height: 400
             z: 1024
             visible: root.state === "calc" && modelMenu.selectedItem !== null
 
             onSampleChanged: info.image = sample
+        }
+    }
+
+    // slides in when a model is chosen
+    Component {
+        id: infoComponent
+
+        Info {
+            objectName: "info"
+            anchors.top: menuBar.bottom
+            anchors.bottom: parent.bottom
         }
     }
 
@@ -299,7 +310,7 @@ Window {
         ResultPanel {
             objectName: "resultPanel"
             anchors.left: parent.left
-            anchors.right: info.left
+            anchors.right: info ? info.left : parent.right
             y: mainWindow.minY
             height: mainWindow.height - y
             visible: root.state === "calc" || root.state === "addon"

@@ -118,7 +118,8 @@ Item {
             verify(part("startBackground").visible);
             verify(!part("modelMenu").visible);
             verify(!shown("resultPanel"));
-            compare(part("info").x, win.width);
+            var info = findChild(win, "info");
+            verify(info === null || info.x === win.width);
             var disabled = ["save", "export", "print", "addons"];
             for (var i = 0; i < disabled.length; ++i)
                 verify(!part(disabled[i]).enabled, disabled[i]);
@@ -391,8 +392,8 @@ Item {
         function test_choosing_a_model() {
             start();
             acceptNewProject();
-            var info = part("info");
             mouseClick(modelItem(1));
+            var info = part("info");
             compare(win.state, "calc");
             compare(part("modelMenu").selectedItem, modelItem(1));
             compare(part("mainPanel").currentElementId, 1);
