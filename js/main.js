@@ -5,8 +5,9 @@
 .import "descripts.js" as Descripts
 
 // The project actions of the main window. Not a library: it runs in the context of
-// main.qml and reaches the window and its parts through their ids (mainWindow,
-// menuBar, modelMenu, mainPanel, addons, info, resultPanel and the dialogs).
+// main.qml and reaches the window and its parts by name (mainWindow, menuBar, modelMenu,
+// mainPanel, addons, info, resultPanel and the dialogs). The window builds most parts on
+// first use: such a name is null until then, and built() asks for the part.
 
 var PROJECT_FILE_CAPTION = "Файл проекта";
 var DEFAULT_PROJECT_TITLE = "Винтажные радиаторы";
