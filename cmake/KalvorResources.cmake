@@ -1,10 +1,15 @@
 # Resource blocks are generated from the folders at configure time (CONFIGURE_DEPENDS re-runs
 # the configuration when a file is added), so nobody maintains file lists by hand.
 
-# kalvor_resource_block(NAME <name> [DIR <folder> [PATTERNS <glob>...]] [ALIASES <alias> <file> ...])
+# kalvor_resource_block(NAME <name> [DIR <folder> [PATTERNS <glob>...]] [ALIASES <alias> <file> ...]
+#                       [COMPRESSION <algorithm>])
 function(kalvor_resource_block)
-    cmake_parse_arguments(RB "" "NAME;DIR" "PATTERNS;ALIASES" ${ARGN})
+    cmake_parse_arguments(RB "" "NAME;DIR;COMPRESSION" "PATTERNS;ALIASES" ${ARGN})
     set(entries "")
+    set(attributes "")
+    if(RB_COMPRESSION)
+        set(attributes " compression-algorithm=\"${RB_COMPRESSION}\"")
+    endif()
     if(RB_DIR)
         if(NOT RB_PATTERNS)
             set(RB_PATTERNS "*")
@@ -17,7 +22,7 @@ function(kalvor_resource_block)
         list(SORT files)
         foreach(f ${files})
             file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${f})
-            string(APPEND entries "    <file alias=\"${rel}\">${f}</file>\n")
+            string(APPEND entries "    <file alias=\"${rel}\"${attributes}>${f}</file>\n")
         endforeach()
     endif()
     list(LENGTH RB_ALIASES n)

@@ -5,11 +5,17 @@
 .import "descripts.js" as Descripts
 
 // The project actions of the main window. Not a library: it runs in the context of
-// main.qml and reaches the window and its parts through their ids (mainWindow,
-// menuBar, modelMenu, mainPanel, addons, info, resultPanel and the dialogs).
+// main.qml and reaches the window and its parts by name (mainWindow, menuBar, modelMenu,
+// mainPanel, addons, info, resultPanel and the dialogs). The window builds most parts on
+// first use: such a name is null until then, and built() asks for the part.
 
 var PROJECT_FILE_CAPTION = "Файл проекта";
 var DEFAULT_PROJECT_TITLE = "Винтажные радиаторы";
+
+// A part that the window builds on first use; a scene that declares it gives it as is.
+function built(name, declared) {
+    return declared ? declared : mainWindow.part(name);
+}
 
 function hasOptions() {
     return mainWindow.options !== undefined && mainWindow.options !== null;
@@ -49,19 +55,27 @@ function updateTitle() {
     mainWindow.title = App.title(projectName());
 }
 
+// The project list is built with the first project; until then it has no rows.
+function hasRows() {
+    return !!resultPanel && !resultPanel.isEmpty;
+}
+
 function resultChanged() {
-    mainWindow.needSave = !resultPanel.isEmpty;
+    mainWindow.needSave = hasRows();
     updateMenuEnabling();
 }
 
 function updateMenuEnabling() {
-    var hasRows = !resultPanel.isEmpty;
-    menuBar.setEnabled("export", hasRows);
-    menuBar.setEnabled("print", hasRows);
-    menuBar.setEnabled("order", hasRows);
+    var rows = hasRows();
+    menuBar.setEnabled("export", rows);
+    menuBar.setEnabled("print", rows);
+    menuBar.setEnabled("order", rows);
 }
 
+// The accessories take their prices when they are built.
 function updateAddonPrices() {
+    if (!addons)
+        return;
     addons.updatePrices = true;
     addons.updatePrices = false;
 }
@@ -97,17 +111,20 @@ function modelChosen(item) {
     if (!item)
         return;
     mainWindow.state = "calc";
-    resultPanel.resetCalc();
+    var results = built("resultPanel", resultPanel);
+    var panel = built("mainPanel", mainPanel);
+    results.resetCalc();
     // The same model again changes no property, yet the emptied table needs its row back.
-    if (mainPanel.currentElementId === item.rid)
-        mainPanel.calc();
+    if (panel.currentElementId === item.rid)
+        panel.calc();
     else
-        mainPanel.currentElementId = item.rid;
-    resultPanel.currentTab = 0;
-    info.caption = item.text;
-    info.image = mainPanel.sample;
-    info.info = modelDescription(item.rid);
-    info.passport = item.text.toLowerCase();
+        panel.currentElementId = item.rid;
+    results.currentTab = 0;
+    var column = built("info", info);
+    column.caption = item.text;
+    column.image = panel.sample;
+    column.info = modelDescription(item.rid);
+    column.passport = item.text.toLowerCase();
 }
 
 function addonsToggled(checked) {
@@ -115,7 +132,7 @@ function addonsToggled(checked) {
         mainWindow.lastState = mainWindow.state;
         mainWindow.state = "addon";
     } else {
-        mainWindow.state = resultPanel.isEmpty ? mainWindow.lastState : "calc";
+        mainWindow.state = hasRows() ? "calc" : mainWindow.lastState;
     }
 }
 
@@ -124,13 +141,15 @@ function checkSaveAndRun(func) {
         func();
         return;
     }
-    saveQuestion.pendingAction = func;
-    saveQuestion.open();
+    var box = built("saveQuestion", saveQuestion);
+    box.pendingAction = func;
+    box.open();
 }
 
 function runPendingAction(saveFirst) {
-    var func = saveQuestion.pendingAction;
-    saveQuestion.pendingAction = null;
+    var box = built("saveQuestion", saveQuestion);
+    var func = box.pendingAction;
+    box.pendingAction = null;
     if (saveFirst)
         saveProject();
     if (typeof func === "function")
@@ -138,7 +157,7 @@ function runPendingAction(saveFirst) {
 }
 
 function dropPendingAction() {
-    saveQuestion.pendingAction = null;
+    built("saveQuestion", saveQuestion).pendingAction = null;
 }
 
 function closeWindow() {
@@ -157,7 +176,7 @@ function defaultOptions() {
 }
 
 function newProject() {
-    projectDialog.exec(hasOptions() ? mainWindow.options : defaultOptions());
+    built("projectDialog", projectDialog).exec(hasOptions() ? mainWindow.options : defaultOptions());
 }
 
 function projectAccepted(record) {
@@ -171,10 +190,11 @@ function projectAccepted(record) {
     // the accessories view belongs to the project that is being replaced
     menuBar.addonsSelected = false;
     mainWindow.state = "main";
-    resultPanel.specModel.clear();
-    resultPanel.recalcSumms();
+    var results = built("resultPanel", resultPanel);
+    results.specModel.clear();
+    results.recalcSumms();
     modelMenu.selectItem();
-    resultPanel.currentTab = 0;
+    results.currentTab = 0;
     resultChanged();
     updateTitle();
 }
@@ -229,14 +249,15 @@ function changeCurrency() {
     if (mainWindow.currency === 0)
         setCurrency(1);
     else
-        rateDialog.exec(mainWindow.eur);
+        built("rateDialog", rateDialog).exec(mainWindow.eur);
 }
 
 function rateAccepted(text) {
     var rate = parseRate(text);
     if (rate === null) {
-        rateError.text = "\"" + text + "\" is invalid number value";
-        rateError.open();
+        var box = built("rateError", rateError);
+        box.text = "\"" + text + "\" is invalid number value";
+        box.open();
         return;
     }
     mainWindow.eur = rate;
@@ -261,7 +282,7 @@ function prepareData(inEuro) {
     record.currency = Utils.currencyToStr(mainWindow.currency);
     var spec = [];
     var total = 0;
-    var list = resultPanel.specModel;
+    var list = built("resultPanel", resultPanel).specModel;
     for (var i = 0; i < list.count; ++i) {
         var row = list.get(i);
         var isAddons = !!row.isAddons;
@@ -371,15 +392,21 @@ function storedArticul(stored) {
             ? stored.articul : "";
 }
 
+function showLoadError(text) {
+    var box = built("loadError", loadError);
+    box.text = text;
+    box.open();
+}
+
 function load(name) {
     var record = App.load(name);
     if (typeof record === "string") {
-        loadError.text = record;
-        loadError.open();
+        showLoadError(record);
         return;
     }
     mainWindow.options = record;
-    var list = resultPanel.specModel;
+    var results = built("resultPanel", resultPanel);
+    var list = results.specModel;
     list.clear();
     var problem = "";
     if (Array.isArray(record.spec)) {
@@ -401,7 +428,7 @@ function load(name) {
         problem = "Спецификация в файле повреждена, позиции не загружены.\n"
                 + "При повторном сохранении проекта спецификация будет пустой.";
     }
-    resultPanel.recalcSumms();
+    results.recalcSumms();
     if (!modelMenu.selectedItem)
         modelMenu.selectFirstItem();
     // the accessories view belongs to the project that is being replaced
@@ -409,9 +436,8 @@ function load(name) {
     mainWindow.state = "calc";
     mainWindow.needSave = false;
     mainWindow.fileName = name;
-    resultPanel.currentTab = 1;
+    results.currentTab = 1;
     if (problem !== "") {
-        loadError.text = problem;
-        loadError.open();
+        showLoadError(problem);
     }
 }

@@ -19,6 +19,16 @@ Window {
     property int oldX: 0
     property int oldY: 0
     readonly property int minY: modelMenu.y + 430
+    // Parts built on first use (see part()); null until then.
+    property Item info: null
+    property Item mainPanel: null
+    property Item addons: null
+    property Item resultPanel: null
+    property QtObject projectDialog: null
+    property QtObject rateDialog: null
+    property QtObject rateError: null
+    property QtObject loadError: null
+    property QtObject saveQuestion: null
 
     function updateTitle() { Main.updateTitle(); }
     function resultChanged() { Main.resultChanged(); }
@@ -26,6 +36,54 @@ Window {
     function updateAddonPrices() { Main.updateAddonPrices(); }
     function ready() { Main.ready(); }
     function msg(message, timeout) { statusLine.msg(message, timeout); }
+    // The part of that name, built now if it has not been asked for before.
+    function part(name) {
+        if (!mainWindow[name]) {
+            var panels = {
+                mainPanel: mainPanelComponent,
+                addons: addonsComponent,
+                resultPanel: resultPanelComponent
+            };
+            if (name === "info") {
+                var created = infoComponent.createObject(mainWindow.contentItem, { x: mainWindow.width });
+                created.x = Qt.binding(function() {
+                    return root.state === "calc" && modelMenu.selectedItem !== null
+                            ? mainWindow.width - created.width : mainWindow.width;
+                });
+                info = created;
+                return info;
+            }
+            if (panels[name]) {
+                // the accessories lean on the project list
+                if (name === "addons")
+                    part("resultPanel");
+                mainWindow[name] = panels[name].createObject(mainWindow.contentItem);
+                if (name === "addons")
+                    updateAddonPrices();
+                return mainWindow[name];
+            }
+            var components = {
+                projectDialog: projectDialogComponent,
+                rateDialog: rateDialogComponent,
+                rateError: rateErrorComponent,
+                loadError: loadErrorComponent,
+                saveQuestion: saveQuestionComponent
+            };
+            mainWindow[name] = components[name].createObject(mainWindow);
+        }
+        return mainWindow[name];
+    }
+    function buildFor(state) {
+        // the model panel passes its picture to the information column
+        if (state === "calc")
+            part("info");
+        if (state === "calc" || state === "addon")
+            part("resultPanel");
+        if (state === "calc")
+            part("mainPanel");
+        if (state === "addon")
+            part("addons");
+    }
     function openFile(name) { Main.checkSaveAndRun(function() { Main.openProjectFile(name); }); }
 
     objectName: "mainWindow"
@@ -125,67 +183,12 @@ Window {
 
         objectName: "modelMenu"
         anchors.top: menuBar.bottom
-        anchors.bottom: resultPanel.visible ? resultPanel.top : parent.bottom
+        anchors.bottom: resultPanel && resultPanel.visible ? resultPanel.top : parent.bottom
         anchors.bottomMargin: 30
         x: 20
         visible: false
 
         onSelectedItemChanged: Main.modelChosen(selectedItem)
-    }
-
-    MainPanel {
-        id: mainPanel
-
-        objectName: "mainPanel"
-        focus: true
-        anchors.top: menuBar.bottom
-        anchors.topMargin: 10
-        anchors.left: modelMenu.right
-        anchors.leftMargin: 10
-        anchors.right: info.left
-        anchors.rightMargin: 10
-        height: 400
-        z: 1024
-        visible: false
-
-        onSampleChanged: info.image = sample
-    }
-
-    Addons {
-        id: addons
-
-        objectName: "addonsPanel"
-        anchors.top: menuBar.bottom
-        anchors.topMargin: 10
-        anchors.bottom: resultPanel.top
-        anchors.bottomMargin: 10
-        anchors.left: parent.left
-        anchors.leftMargin: 10
-        anchors.right: parent.right
-        anchors.rightMargin: 10
-        visible: false
-    }
-
-    Info {
-        id: info
-
-        objectName: "info"
-        anchors.top: menuBar.bottom
-        anchors.bottom: parent.bottom
-        x: mainWindow.width
-    }
-
-    ResultPanel {
-        id: resultPanel
-
-        objectName: "resultPanel"
-        anchors.left: parent.left
-        anchors.right: info.left
-        y: mainWindow.minY
-        height: mainWindow.height - y
-        visible: false
-
-        onChanged: mainWindow.resultChanged()
     }
 
     MouseArea {
@@ -194,12 +197,12 @@ Window {
         property real pressY: 0
 
         objectName: "splitter"
-        anchors.left: resultPanel.left
-        anchors.right: resultPanel.right
-        y: resultPanel.y + 40
+        anchors.left: parent.left
+        anchors.right: info ? info.left : parent.right
+        y: resultPanel ? resultPanel.y + 40 : 0
         height: 10
         z: 2048
-        visible: resultPanel.visible
+        visible: resultPanel !== null && resultPanel.visible
         cursorShape: Qt.SplitVCursor
         onPressed: pressY = mouse.y
         onPositionChanged: {
@@ -218,6 +221,8 @@ Window {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
+        // above the panels that are built later
+        z: 1
     }
 
     Rectangle {
@@ -230,6 +235,8 @@ Window {
         border.color: "#4a4747"
         border.width: 1
 
+        onStateChanged: mainWindow.buildFor(state)
+
         states: [
             State {
                 name: "main"
@@ -238,69 +245,138 @@ Window {
             State {
                 name: "calc"
                 PropertyChanges { target: modelMenu; visible: true }
-                PropertyChanges { target: mainPanel; visible: modelMenu.selectedItem !== null }
-                PropertyChanges { target: resultPanel; visible: true }
                 PropertyChanges { target: startBackground; visible: false }
-                PropertyChanges {
-                    target: info
-                    x: modelMenu.selectedItem !== null ? mainWindow.width - info.width : mainWindow.width
-                }
             },
             State {
                 name: "addon"
-                PropertyChanges { target: resultPanel; visible: true }
-                PropertyChanges { target: addons; visible: true }
                 PropertyChanges { target: startBackground; visible: false }
             }
         ]
     }
 
-    NewProjectDialog {
-        id: projectDialog
+    // The first screen shows only the menu bar and the start background: the panels and
+    // the dialogs are built when first asked for. A panel shows in the states named here.
+    Component {
+        id: mainPanelComponent
 
-        objectName: "projectDialog"
-        onAccepted: Main.projectAccepted(data)
+        MainPanel {
+            objectName: "mainPanel"
+            focus: true
+            anchors.top: menuBar.bottom
+            anchors.topMargin: 10
+            anchors.left: modelMenu.right
+            anchors.leftMargin: 10
+            anchors.right: info ? info.left : parent.right
+            anchors.rightMargin: 10
+            height: 400
+            z: 1024
+            visible: root.state === "calc" && modelMenu.selectedItem !== null
+
+            onSampleChanged: info.image = sample
+        }
     }
 
-    InputDialog {
-        id: rateDialog
+    // slides in when a model is chosen
+    Component {
+        id: infoComponent
 
-        objectName: "rateDialog"
-        caption: "Изменение курса валюты"
-        label: "Курс Евро"
-        onAccepted: Main.rateAccepted(data)
+        Info {
+            objectName: "info"
+            anchors.top: menuBar.bottom
+            anchors.bottom: parent.bottom
+        }
     }
 
-    MessageDialog {
-        id: rateError
+    Component {
+        id: addonsComponent
 
-        objectName: "rateError"
-        title: "Invalid number"
-        icon: StandardIcon.Critical
-        standardButtons: StandardButton.Ok
+        Addons {
+            objectName: "addonsPanel"
+            anchors.top: menuBar.bottom
+            anchors.topMargin: 10
+            anchors.bottom: resultPanel.top
+            anchors.bottomMargin: 10
+            anchors.left: parent.left
+            anchors.leftMargin: 10
+            anchors.right: parent.right
+            anchors.rightMargin: 10
+            visible: root.state === "addon"
+        }
     }
 
-    MessageDialog {
-        id: loadError
+    Component {
+        id: resultPanelComponent
 
-        objectName: "loadError"
-        title: "Error loading file"
-        icon: StandardIcon.Critical
-        standardButtons: StandardButton.Ok
+        ResultPanel {
+            objectName: "resultPanel"
+            anchors.left: parent.left
+            anchors.right: info ? info.left : parent.right
+            y: mainWindow.minY
+            height: mainWindow.height - y
+            visible: root.state === "calc" || root.state === "addon"
+
+            onChanged: mainWindow.resultChanged()
+        }
     }
 
-    MessageDialog {
-        id: saveQuestion
+    Component {
+        id: projectDialogComponent
 
-        property var pendingAction: null
+        NewProjectDialog {
+            objectName: "projectDialog"
+            transientParent: mainWindow
+            onAccepted: Main.projectAccepted(data)
+        }
+    }
 
-        objectName: "saveQuestion"
-        title: "Проект изменен"
-        text: "Сохранить изменения в проекте перед закрытием?"
-        icon: StandardIcon.Warning
-        standardButtons: StandardButton.Save | StandardButton.Discard | StandardButton.Cancel
-        onAccepted: Main.runPendingAction(true)
-        onDiscard: Main.runPendingAction(false)
-        onRejected: Main.dropPendingAction()
+    Component {
+        id: rateDialogComponent
+
+        InputDialog {
+            objectName: "rateDialog"
+            transientParent: mainWindow
+            caption: "Изменение курса валюты"
+            label: "Курс Евро"
+            onAccepted: Main.rateAccepted(data)
+        }
+    }
+
+    Component {
+        id: rateErrorComponent
+
+        MessageDialog {
+            objectName: "rateError"
+            title: "Invalid number"
+            icon: StandardIcon.Critical
+            standardButtons: StandardButton.Ok
+        }
+    }
+
+    Component {
+        id: loadErrorComponent
+
+        MessageDialog {
+            objectName: "loadError"
+            title: "Error loading file"
+            icon: StandardIcon.Critical
+            standardButtons: StandardButton.Ok
+        }
+    }
+
+    Component {
+        id: saveQuestionComponent
+
+        MessageDialog {
+            property var pendingAction: null
+
+            objectName: "saveQuestion"
+            title: "Проект изменен"
+            text: "Сохранить изменения в проекте перед закрытием?"
+            icon: StandardIcon.Warning
+            standardButtons: StandardButton.Save | StandardButton.Discard | StandardButton.Cancel
+            onAccepted: Main.runPendingAction(true)
+            onDiscard: Main.runPendingAction(false)
+            onRejected: Main.dropPendingAction()
+        }
     }
 }

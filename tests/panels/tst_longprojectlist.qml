@@ -30,8 +30,8 @@ TestCase {
     }
 
     function test_twoThousandRows() {
-        var panel = child("resultPanel");
         window.state = "calc";
+        var panel = child("resultPanel");
         panel.currentTab = 1;
         var started = new Date();
         for (var i = 0; i < 2000; ++i) {

@@ -26,6 +26,8 @@ Item {
             create();
             win.title = App.title("");
             tryCompare(win, "active", true);
+            // the panel is built when the accessories are first shown
+            win.state = "addon";
             // the window's content takes its size from the shown window
             tryVerify(function() { return panel().width === win.width - 20; });
         }
@@ -56,8 +58,10 @@ Item {
 
         function test_prices_follow_each_refresh() {
             create();
-            compare(priceOf(0), "");
             win.title = App.title("");
+            verify(!findChild(win, "addonsPanel"));
+            // built with the prices of the moment
+            win.state = "addon";
             compare(priceOf(0), "5 620");
             compare(priceOf(4), "14 198");
             // only a rising edge refreshes

@@ -211,8 +211,15 @@ private:
     // The load error box's text once it shows, then closed; empty when it never showed.
     QString loadErrorText()
     {
-        QObject *box = part("loadError");
-        if (!QTest::qWaitFor([box] { return box->property("visible").toBool(); }, 2000))
+        // the box is built when first needed
+        QObject *box = nullptr;
+        if (!QTest::qWaitFor(
+                [this, &box] {
+                    QSet<QObject *> seen;
+                    box = findNamed(m_window, QStringLiteral("loadError"), seen);
+                    return box && box->property("visible").toBool();
+                },
+                2000))
             return QString();
         const QString text = box->property("text").toString();
         QMetaObject::invokeMethod(box, "close");

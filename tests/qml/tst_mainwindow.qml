@@ -39,6 +39,12 @@ Item {
             return found;
         }
 
+        // the window builds its dialogs on first use: one not built yet is not shown
+        function shown(name) {
+            var found = findChild(win, name);
+            return found !== null && found.visible;
+        }
+
         function dialogPart(dialogName, name) {
             var found = findChild(part(dialogName), name);
             verify(found, "no " + name + " in " + dialogName);
@@ -111,8 +117,9 @@ Item {
             compare(part("menuBar").currency, "_r");
             verify(part("startBackground").visible);
             verify(!part("modelMenu").visible);
-            verify(!part("resultPanel").visible);
-            compare(part("info").x, win.width);
+            verify(!shown("resultPanel"));
+            var info = findChild(win, "info");
+            verify(info === null || info.x === win.width);
             var disabled = ["save", "export", "print", "addons"];
             for (var i = 0; i < disabled.length; ++i)
                 verify(!part(disabled[i]).enabled, disabled[i]);
@@ -225,22 +232,22 @@ Item {
         function test_currency_cycle() {
             clearSettings();
             start();
-            var rateDialog = part("rateDialog");
-            var rateError = part("rateError");
             click("currency");
             compare(win.currency, 1);
             compare(String(App.value("currency")), "1");
             compare(part("menuBar").currency, "_e");
-            verify(!rateDialog.visible);
+            verify(!shown("rateDialog"));
 
             click("currency");
+            var rateDialog = part("rateDialog");
             tryCompare(rateDialog, "visible", true);
             var field = dialogPart("rateDialog", "field");
             compare(field.text, "91.79");
             typeInto(field, "74,5");
             mouseClick(dialogPart("rateDialog", "okButton"));
             tryCompare(rateDialog, "visible", false);
-            tryCompare(rateError, "visible", true);
+            tryVerify(function() { return shown("rateError"); });
+            var rateError = part("rateError");
             compare(rateError.title, "Invalid number");
             compare(rateError.text, "\"74,5\" is invalid number value");
             compare(win.currency, 1);
@@ -329,10 +336,10 @@ Item {
             acceptNewProject();
             addSpecRow();
             verify(win.needSave);
-            var question = part("saveQuestion");
             var dialog = part("projectDialog");
 
             click("new");
+            var question = part("saveQuestion");
             tryCompare(question, "visible", true);
             compare(question.title, "Проект изменен");
             compare(question.text, "Сохранить изменения в проекте перед закрытием?");
@@ -385,8 +392,8 @@ Item {
         function test_choosing_a_model() {
             start();
             acceptNewProject();
-            var info = part("info");
             mouseClick(modelItem(1));
+            var info = part("info");
             compare(win.state, "calc");
             compare(part("modelMenu").selectedItem, modelItem(1));
             compare(part("mainPanel").currentElementId, 1);
