@@ -168,8 +168,13 @@ public:
         m_window->setProperty("usd", kalvor->currency(840));
         m_window->setProperty("title", kalvor->title(QString()));
         m_menuBar = m_window->findChild<QObject *>(QStringLiteral("menuBar"));
-        m_resultPanel = m_window->findChild<QObject *>(QStringLiteral("resultPanel"));
-        m_specModel = m_resultPanel->property("specModel").value<QObject *>();
+        // The project list is built on first use; opening a project would build it the same way.
+        QVariant panel;
+        QMetaObject::invokeMethod(m_window, "part", Q_RETURN_ARG(QVariant, panel),
+                                  Q_ARG(QVariant, QStringLiteral("resultPanel")));
+        m_resultPanel = panel.value<QObject *>();
+        m_specModel =
+            m_resultPanel ? m_resultPanel->property("specModel").value<QObject *>() : nullptr;
         if (!m_menuBar || !m_specModel)
             fail(QStringLiteral("the scene has no menu bar or project list"));
         if (nextFrame(m_window) < 0)
