@@ -1,27 +1,12 @@
 #include "documentdata.h"
 
+#include "flatodfreader.h"
+
 #include <QDomDocument>
 #include <QFile>
-#include <QXmlSimpleReader>
 #include <functional>
 
 namespace {
-
-// A blank between two spans is text too; the default reader drops such nodes.
-bool readKeepingSpaces(QFile *file, QDomDocument *dom, QString *error)
-{
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QXmlSimpleReader reader;
-    // Qualified names as written ("text:p"), as with the reader's default settings.
-    reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespaces"), false);
-    reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespace-prefixes"), true);
-    reader.setFeature(
-        QStringLiteral("http://trolltech.com/xml/features/report-whitespace-only-CharData"), true);
-    QXmlInputSource input(file);
-    return dom->setContent(&input, &reader, error);
-    QT_WARNING_POP
-}
 
 // Visits every paragraph and cell in document order with its start position, the index of
 // its block, and for a cell the table, line and column (-1 for a paragraph). Stops when the
@@ -126,7 +111,7 @@ bool DocumentData::loadFodt(const QString &path, DocumentData *document, QString
 {
     QFile file(path);
     QDomDocument dom;
-    if (!file.open(QIODevice::ReadOnly) || !readKeepingSpaces(&file, &dom, error))
+    if (!file.open(QIODevice::ReadOnly) || !FlatOdfReader::read(&file, &dom, error))
         return false;
     *document = DocumentData();
     const QDomNodeList bodies = dom.elementsByTagName(QStringLiteral("office:text"));

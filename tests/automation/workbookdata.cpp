@@ -1,27 +1,12 @@
 #include "workbookdata.h"
 
+#include "flatodfreader.h"
+
 #include <QDomDocument>
 #include <QFile>
 #include <QRegularExpression>
-#include <QXmlSimpleReader>
 
 namespace {
-
-// A blank between two spans is text too; the default reader drops such nodes.
-bool readKeepingSpaces(QFile *file, QDomDocument *dom, QString *error)
-{
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QXmlSimpleReader reader;
-    // Qualified names as written ("text:p"), as with the reader's default settings.
-    reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespaces"), false);
-    reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespace-prefixes"), true);
-    reader.setFeature(
-        QStringLiteral("http://trolltech.com/xml/features/report-whitespace-only-CharData"), true);
-    QXmlInputSource input(file);
-    return dom->setContent(&input, &reader, error);
-    QT_WARNING_POP
-}
 
 int shifted(int row, int at, int count)
 {
@@ -202,7 +187,7 @@ bool WorkbookData::loadFods(const QString &path, WorkbookData *book, QString *er
 {
     QFile file(path);
     QDomDocument doc;
-    if (!file.open(QIODevice::ReadOnly) || !readKeepingSpaces(&file, &doc, error))
+    if (!file.open(QIODevice::ReadOnly) || !FlatOdfReader::read(&file, &doc, error))
         return false;
     *book = WorkbookData();
     const QDomNodeList tables = doc.elementsByTagName(QStringLiteral("table:table"));
