@@ -234,8 +234,10 @@ function calculate(id, values) {
         price: calcPrice(model, values),
         amount: 1
     };
-    for (var key in values)
-        result[key] = values[key];
+    // by a key list: this engine walks an object several times slower with for-in
+    var keys = Object.keys(values);
+    for (var i = 0; i < keys.length; ++i)
+        result[keys[i]] = values[keys[i]];
     return result;
 }
 

@@ -11,7 +11,36 @@ function roundedDigits(value, digits) {
     var x = Number(value);
     if (!isFinite(x))
         return null;
+    return nearestDigits(x, d) || decimalDigits(x, d);
+}
 
+// The common case, without any text work: a scaled value below 1e8 is within 6e-7 of its
+// 15-digit decimal, so when it lies further than 1e-6 from a half both round alike.
+// Null when the value is near a half or too large: the decimal rule decides then.
+function nearestDigits(x, d) {
+    if (d > 8)
+        return null;
+    var scaled = Math.abs(x) * Math.pow(10, d);
+    if (!(scaled < 1e8))
+        return null;
+    var whole = Math.floor(scaled);
+    var rest = scaled - whole;
+    if (Math.abs(rest - 0.5) <= 1e-6)
+        return null;
+    if (rest > 0.5)
+        ++whole;
+    var text = String(whole);
+    while (text.length < d + 1)
+        text = "0" + text;
+    return {
+        negative: x < 0 && whole !== 0,
+        whole: text.slice(0, text.length - d),
+        fraction: text.slice(text.length - d)
+    };
+}
+
+// The rule itself, on the 15 significant decimal digits of the value.
+function decimalDigits(x, d) {
     var negative = x < 0;
     var parts = /^(\d)\.(\d+)e([+-]\d+)$/.exec(Math.abs(x).toExponential(14));
     var mantissa = parts[1] + parts[2];

@@ -187,7 +187,7 @@ bool KalvorApplication::save(QString filename, QVariant v)
 
 QVariant KalvorApplication::load(QString filename)
 {
-    return ProjectFile::load(filename);
+    return ProjectFile::loadJson(filename);
 }
 
 bool KalvorApplication::print(QVariantMap v)

@@ -91,7 +91,7 @@ bool ProjectFile::save(const QString &fileName, const QVariant &data)
     return file.commit();
 }
 
-QVariant ProjectFile::load(const QString &fileName)
+QVariant ProjectFile::readObject(const QString &fileName, QJsonObject *object)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -106,9 +106,23 @@ QVariant ProjectFile::load(const QString &fileName)
     if (error.error != QJsonParseError::NoError)
         return error.errorString();
 
-    const QVariantMap record = document.object().toVariantMap();
-    const auto found = record.constFind(QStringLiteral("signature"));
-    if (found == record.cend() || found->toString() != signature())
+    *object = document.object();
+    const auto found = object->constFind(QStringLiteral("signature"));
+    if (found == object->constEnd() || found->toString() != signature())
         return QStringLiteral("Invalid file format");
-    return record;
+    return QVariant();
+}
+
+QVariant ProjectFile::load(const QString &fileName)
+{
+    QJsonObject object;
+    const QVariant problem = readObject(fileName, &object);
+    return problem.isValid() ? problem : QVariant(object.toVariantMap());
+}
+
+QVariant ProjectFile::loadJson(const QString &fileName)
+{
+    QJsonObject object;
+    const QVariant problem = readObject(fileName, &object);
+    return problem.isValid() ? problem : QVariant(object);
 }

@@ -34,6 +34,36 @@ TestCase {
         compare(Utils.roundHalfUp(data.value, data.digits), data.expected);
     }
 
+    // The quick path must give exactly what the decimal rule gives wherever it answers:
+    // prices times rates and amounts, near-halves, grouping boundaries, negatives.
+    function test_quickRoundingAgreesWithTheDecimalRule() {
+        var seed = 12345;
+        function next() {
+            seed = (seed * 1103515245 + 12345) % 2147483648;
+            return seed / 2147483648;
+        }
+        var answered = 0;
+        for (var i = 0; i < 20000; ++i) {
+            var price = Math.round(next() * 1000000) / 100;
+            var factor = [1, 59.16, 48.96, 89.9871 * 1.02, 1 / 59.16][i % 5];
+            var value = price * factor * (1 + (i % 7)) * (i % 11 === 0 ? -1 : 1);
+            if (i % 13 === 0)
+                value = Math.floor(value) + 0.5;
+            for (var d = 0; d <= 2; ++d) {
+                var quick = Utils.nearestDigits(value, d);
+                if (!quick)
+                    continue;
+                ++answered;
+                var exact = Utils.decimalDigits(value, d);
+                if (quick.negative !== exact.negative || quick.whole !== exact.whole
+                        || quick.fraction !== exact.fraction)
+                    fail(value + " to " + d + " decimals: " + JSON.stringify(quick) + " against "
+                         + JSON.stringify(exact));
+            }
+        }
+        verify(answered > 50000);
+    }
+
     function test_splitDigits_data() {
         return [
             { tag: "57855", value: 57855, digits: 0, expected: "57 855" },
