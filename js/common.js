@@ -183,21 +183,27 @@ function colourText(values) {
 }
 
 function caption(model, values) {
+    return captionWith(model, values, articul(model, values));
+}
+
+// The caption around an article code already made: the calculation makes it once for both.
+// One join instead of a chain of additions, each of which would make a new text.
+function captionWith(model, values, code) {
     var type = chosenType(model, values);
     var sections = Number(values.sectionCount);
     var power = calcPower(model, values);
-    return "Чугунный радиатор KALVOR " + articul(model, values) + ", "
-            + sections + " секций (" + feet(values) + " секции с ножками), "
-            + "высотой " + type.h + " мм, "
-            + "шириной " + type.w + " мм, "
-            + "длиной " + type.d * sections + " мм, "
-            + colourText(values)
-            + ", "
-            + "подключение " + (values.connectionType == 0 ? "1/2\u2033" : "3/4\u2033") + ", "
-            + "тепловая мощность при температуре теплоносителя " + values.tempIn + "/" + values.tempOut + " \u00b0\u0421, "
-            + "температуре в помещении " + values.tempAir + " \u00b0\u0421 - " + power + " Вт, "
-            + "расход воды - " + waterFlow(power, values) + " л/час. "
-            + "Вес нетто " + netWeight(model, values) + " кг.";
+    return ["Чугунный радиатор KALVOR ", code, ", ",
+            sections, " секций (", feet(values), " секции с ножками), ",
+            "высотой ", type.h, " мм, ",
+            "шириной ", type.w, " мм, ",
+            "длиной ", type.d * sections, " мм, ",
+            colourText(values),
+            ", ",
+            "подключение ", (values.connectionType == 0 ? "1/2\u2033" : "3/4\u2033"), ", ",
+            "тепловая мощность при температуре теплоносителя ", values.tempIn, "/", values.tempOut, " \u00b0\u0421, ",
+            "температуре в помещении ", values.tempAir, " \u00b0\u0421 - ", power, " Вт, ",
+            "расход воды - ", waterFlow(power, values), " л/час. ",
+            "Вес нетто ", netWeight(model, values), " кг."].join("");
 }
 
 // Euro for the whole radiator, not rounded.
@@ -228,9 +234,10 @@ function calculate(id, values) {
         return null;
     values.id = id;
     values.foots = footsCount(Number(values.sectionCount));
+    var code = articul(model, values);
     var result = {
-        articul: articul(model, values),
-        caption: caption(model, values),
+        articul: code,
+        caption: captionWith(model, values, code),
         price: calcPrice(model, values),
         amount: 1
     };

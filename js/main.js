@@ -428,7 +428,7 @@ function load(name) {
         problem = "Спецификация в файле повреждена, позиции не загружены.\n"
                 + "При повторном сохранении проекта спецификация будет пустой.";
     }
-    results.recalcSumms();
+    // The tables keep their sums from the list's own removals and insertions: no second pass.
     if (!modelMenu.selectedItem)
         modelMenu.selectFirstItem();
     // the accessories view belongs to the project that is being replaced

@@ -28,11 +28,6 @@ Item {
 
         property int currentTab: 0
         property ListModel specModel: ListModel {}
-        property int recalculated: 0
-
-        function recalcSumms() {
-            ++recalculated;
-        }
     }
 
     Item {
@@ -245,7 +240,6 @@ Item {
             compare(resultPanel.currentTab, 1);
             compare(modelMenu.selectedItem.rid, 0);
             verify(!menuBar.addonsSelected);
-            verify(resultPanel.recalculated > 0);
 
             // saved again: the same date text
             Main.save(path);

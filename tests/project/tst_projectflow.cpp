@@ -192,6 +192,14 @@ private:
         QTRY_COMPARE(windowProperty("state").toString(), QStringLiteral("calc"));
     }
 
+    // The total under the project list, as the window shows it.
+    QString totalText()
+    {
+        auto *table = part("resultPanel")->findChild<QObject *>(QStringLiteral("specTable"));
+        auto *total = table ? table->findChild<QObject *>(QStringLiteral("totalText")) : nullptr;
+        return total ? total->property("text").toString() : QString();
+    }
+
     bool openFile(const QString &path)
     {
         ModalAnswerer *answerer = answerFileDialog(path, this);
@@ -266,6 +274,8 @@ private slots:
         newProject();
         fillSpecification();
         const QVariantList rows = specRows();
+        const QString shownTotal = totalText();
+        QVERIFY(!shownTotal.isEmpty());
         QVERIFY(windowProperty("needSave").toBool());
 
         // no suffix typed: the dialog's rule adds ".epr"
@@ -301,6 +311,7 @@ private slots:
         QTRY_COMPARE(windowProperty("fileName").toString(), path);
         QCOMPARE(loadErrorText(), QString());
         QCOMPARE(specRows(), rows);
+        QCOMPARE(totalText(), shownTotal);
         QTest::qWait(100);
         QCOMPARE(windowProperty("state").toString(), QStringLiteral("calc"));
         QVERIFY(!windowProperty("needSave").toBool());
