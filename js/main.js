@@ -421,7 +421,7 @@ function load(name) {
         }
         // One insertion for all rows: the table sums and reports a change once, not per row.
         if (rows.length > 0)
-            list.append(rows);
+            results.appendToSpec(rows);
         if (leftOut.length > 0)
             problem = leftOutText(leftOut);
     } else {

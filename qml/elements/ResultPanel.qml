@@ -33,6 +33,11 @@ Item {
         specTable.calcSumm();
     }
 
+    // Opening a project: every row in one insertion.
+    function appendToSpec(rows) {
+        specTable.appendRows(rows);
+    }
+
     function copyRow(row) {
         var copy = {};
         for (var i = 0; i < rowFields.length; ++i) {

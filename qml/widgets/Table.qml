@@ -23,6 +23,8 @@ Item {
     readonly property string totalText: Utils.splitDigits(total, decNumbers)
     // bumped when the currency or a rate changes, so the shown prices follow
     property int ratesVersion: 0
+    // the sums of rows that appendRows is inserting, so that they are not read back one by one
+    property var incomingSums: null
     readonly property int headerWidth: Math.max(0, width - 20)
     property int width1: 150
     property int width3: 80
@@ -76,11 +78,24 @@ Item {
         return differs;
     }
 
+    // Appends rows to the list in one insertion, their sums taken from the rows as given.
+    function appendRows(list) {
+        var sums = [];
+        for (var i = 0; i < list.length; ++i)
+            sums.push(Currency.fromEuro(Number(list[i].price)) * Number(list[i].amount));
+        incomingSums = sums;
+        model.append(list);
+        incomingSums = null;
+    }
+
     function rowsInserted(first, last) {
         var sums = rowSums;
-        var added = [];
-        for (var i = first; i <= last; ++i)
-            added.push(rowSum(i));
+        var added = incomingSums;
+        if (!added || added.length !== last - first + 1) {
+            added = [];
+            for (var i = first; i <= last; ++i)
+                added.push(rowSum(i));
+        }
         if (first === sums.length) {
             for (i = 0; i < added.length; ++i)
                 sums.push(added[i]);

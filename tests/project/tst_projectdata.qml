@@ -28,6 +28,10 @@ Item {
 
         property int currentTab: 0
         property ListModel specModel: ListModel {}
+
+        function appendToSpec(rows) {
+            specModel.append(rows);
+        }
     }
 
     Item {
