@@ -1,6 +1,5 @@
 import QtQuick 2.5
 import QtQuick.Window 2.2
-import QtQuick.Dialogs 1.2
 import "elements"
 import "dialogs"
 import "../js/main.js" as Main
@@ -29,6 +28,20 @@ Window {
     property QtObject rateError: null
     property QtObject loadError: null
     property QtObject saveQuestion: null
+    // The first screen shows only the menu bar and the start background: the panels and the
+    // dialogs are built when first asked for, from their own scene files, so that neither
+    // they nor what they import are loaded before then.
+    readonly property var partFiles: ({
+        info: "parts/InfoPart.qml",
+        mainPanel: "parts/MainPanelPart.qml",
+        addons: "parts/AddonsPart.qml",
+        resultPanel: "parts/ResultPanelPart.qml",
+        projectDialog: "parts/ProjectDialogPart.qml",
+        rateDialog: "parts/RateDialogPart.qml",
+        rateError: "parts/RateErrorPart.qml",
+        loadError: "parts/LoadErrorPart.qml",
+        saveQuestion: "parts/SaveQuestionPart.qml"
+    })
 
     function updateTitle() { Main.updateTitle(); }
     function resultChanged() { Main.resultChanged(); }
@@ -36,41 +49,35 @@ Window {
     function updateAddonPrices() { Main.updateAddonPrices(); }
     function ready() { Main.ready(); }
     function msg(message, timeout) { statusLine.msg(message, timeout); }
+    function projectAccepted(data) { Main.projectAccepted(data); }
+    function rateAccepted(text) { Main.rateAccepted(text); }
+    function runPendingAction(saveFirst) { Main.runPendingAction(saveFirst); }
+    function dropPendingAction() { Main.dropPendingAction(); }
     // The part of that name, built now if it has not been asked for before.
     function part(name) {
-        if (!mainWindow[name]) {
-            var panels = {
-                mainPanel: mainPanelComponent,
-                addons: addonsComponent,
-                resultPanel: resultPanelComponent
-            };
-            if (name === "info") {
-                var created = infoComponent.createObject(mainWindow.contentItem, { x: mainWindow.width });
-                created.x = Qt.binding(function() {
-                    return root.state === "calc" && modelMenu.selectedItem !== null
-                            ? mainWindow.width - created.width : mainWindow.width;
-                });
-                info = created;
-                return info;
-            }
-            if (panels[name]) {
-                // the accessories lean on the project list
-                if (name === "addons")
-                    part("resultPanel");
-                mainWindow[name] = panels[name].createObject(mainWindow.contentItem);
-                if (name === "addons")
-                    updateAddonPrices();
-                return mainWindow[name];
-            }
-            var components = {
-                projectDialog: projectDialogComponent,
-                rateDialog: rateDialogComponent,
-                rateError: rateErrorComponent,
-                loadError: loadErrorComponent,
-                saveQuestion: saveQuestionComponent
-            };
-            mainWindow[name] = components[name].createObject(mainWindow);
+        if (mainWindow[name] || !partFiles[name])
+            return mainWindow[name];
+        var component = Qt.createComponent(partFiles[name]);
+        if (component.status !== Component.Ready) {
+            console.warn(component.errorString());
+            return null;
         }
+        if (name === "info") {
+            var created = component.createObject(mainWindow.contentItem, { x: mainWindow.width });
+            created.x = Qt.binding(function() {
+                return root.state === "calc" && modelMenu.selectedItem !== null
+                        ? mainWindow.width - created.width : mainWindow.width;
+            });
+            info = created;
+            return info;
+        }
+        // the accessories lean on the project list
+        if (name === "addons")
+            part("resultPanel");
+        var isPanel = name === "mainPanel" || name === "addons" || name === "resultPanel";
+        mainWindow[name] = component.createObject(isPanel ? mainWindow.contentItem : mainWindow);
+        if (name === "addons")
+            updateAddonPrices();
         return mainWindow[name];
     }
     function buildFor(state) {
@@ -111,6 +118,8 @@ Window {
         anchors.fill: parent
         source: "qrc:///img/background.png"
         fillMode: Image.Tile
+        // decoded beside the scene's creation: the window shows without waiting for it
+        asynchronous: true
     }
 
     Item {
@@ -130,6 +139,7 @@ Window {
         Image {
             anchors.centerIn: parent
             source: "qrc:///img/logo-capt.png"
+            asynchronous: true
         }
     }
 
@@ -252,131 +262,5 @@ Window {
                 PropertyChanges { target: startBackground; visible: false }
             }
         ]
-    }
-
-    // The first screen shows only the menu bar and the start background: the panels and
-    // the dialogs are built when first asked for. A panel shows in the states named here.
-    Component {
-        id: mainPanelComponent
-
-        MainPanel {
-            objectName: "mainPanel"
-            focus: true
-            anchors.top: menuBar.bottom
-            anchors.topMargin: 10
-            anchors.left: modelMenu.right
-            anchors.leftMargin: 10
-            anchors.right: info ? info.left : parent.right
-            anchors.rightMargin: 10
-            height: 400
-            z: 1024
-            visible: root.state === "calc" && modelMenu.selectedItem !== null
-
-            onSampleChanged: info.image = sample
-        }
-    }
-
-    // slides in when a model is chosen
-    Component {
-        id: infoComponent
-
-        Info {
-            objectName: "info"
-            anchors.top: menuBar.bottom
-            anchors.bottom: parent.bottom
-        }
-    }
-
-    Component {
-        id: addonsComponent
-
-        Addons {
-            objectName: "addonsPanel"
-            anchors.top: menuBar.bottom
-            anchors.topMargin: 10
-            anchors.bottom: resultPanel.top
-            anchors.bottomMargin: 10
-            anchors.left: parent.left
-            anchors.leftMargin: 10
-            anchors.right: parent.right
-            anchors.rightMargin: 10
-            visible: root.state === "addon"
-        }
-    }
-
-    Component {
-        id: resultPanelComponent
-
-        ResultPanel {
-            objectName: "resultPanel"
-            anchors.left: parent.left
-            anchors.right: info ? info.left : parent.right
-            y: mainWindow.minY
-            height: mainWindow.height - y
-            visible: root.state === "calc" || root.state === "addon"
-
-            onChanged: mainWindow.resultChanged()
-        }
-    }
-
-    Component {
-        id: projectDialogComponent
-
-        NewProjectDialog {
-            objectName: "projectDialog"
-            transientParent: mainWindow
-            onAccepted: Main.projectAccepted(data)
-        }
-    }
-
-    Component {
-        id: rateDialogComponent
-
-        InputDialog {
-            objectName: "rateDialog"
-            transientParent: mainWindow
-            caption: "Изменение курса валюты"
-            label: "Курс Евро"
-            onAccepted: Main.rateAccepted(data)
-        }
-    }
-
-    Component {
-        id: rateErrorComponent
-
-        MessageDialog {
-            objectName: "rateError"
-            title: "Invalid number"
-            icon: StandardIcon.Critical
-            standardButtons: StandardButton.Ok
-        }
-    }
-
-    Component {
-        id: loadErrorComponent
-
-        MessageDialog {
-            objectName: "loadError"
-            title: "Error loading file"
-            icon: StandardIcon.Critical
-            standardButtons: StandardButton.Ok
-        }
-    }
-
-    Component {
-        id: saveQuestionComponent
-
-        MessageDialog {
-            property var pendingAction: null
-
-            objectName: "saveQuestion"
-            title: "Проект изменен"
-            text: "Сохранить изменения в проекте перед закрытием?"
-            icon: StandardIcon.Warning
-            standardButtons: StandardButton.Save | StandardButton.Discard | StandardButton.Cancel
-            onAccepted: Main.runPendingAction(true)
-            onDiscard: Main.runPendingAction(false)
-            onRejected: Main.dropPendingAction()
-        }
     }
 }
