@@ -328,8 +328,17 @@ void appendEscaped(QString &out, const QChar *text, int size, bool attribute,
                    const QTextCodec *codec, bool utf8)
 {
     const int start = out.size();
-    for (const QChar c : QStringView(text, size)) {
+    // Stretches that need no escaping are copied whole; the rest goes character by character.
+    int copied = 0;
+    for (int i = 0; i < size; ++i) {
+        const QChar c = text[i];
         const ushort u = c.unicode();
+        const bool plain = u >= 0x80 ? utf8 && !c.isSurrogate()
+                                     : u >= 0x20 && u != '<' && u != '&' && u != '>' && u != '"';
+        if (plain)
+            continue;
+        out.append(text + copied, i - copied);
+        copied = i + 1;
         if (u == '<') {
             out += QLatin1String("&lt;");
         } else if (u == '&') {
@@ -346,6 +355,7 @@ void appendEscaped(QString &out, const QChar *text, int size, bool attribute,
             out += c;
         }
     }
+    out.append(text + copied, size - copied);
 }
 
 void appendEscaped(QString &out, const QString &text, bool attribute, const QTextCodec *codec,
@@ -430,8 +440,7 @@ public:
             QString value = values.at(slot.index);
             bool isNumber = false;
             QString numeric;
-            if (slot.index >= 2 && slot.index <= 4 &&
-                numberPattern(decimalPoint).match(value).hasMatch()) {
+            if (slot.index >= 2 && slot.index <= 4 && readsAsNumber(value, decimalPoint)) {
                 numeric = value;
                 numeric.replace(decimalPoint, QLatin1Char('.'));
                 numeric.toDouble(&isNumber);
@@ -457,18 +466,31 @@ private:
         QString paragraph;   // "<text:p" with the attributes of the cell's first paragraph
     };
 
-    static const QRegularExpression &numberPattern(QChar decimalPoint)
+    // Whether the value reads as ^-?\\d+(?:<point>\\d+)?$ does, a final line feed allowed
+    // before the end as "$" allows it; by hand, since a pattern match per cell costs more than
+    // writing the cell.
+    static bool readsAsNumber(const QString &value, QChar decimalPoint)
     {
-        // Compiled once per decimal separator rather than once per row.
-        static QChar numberPoint;
-        static QRegularExpression number;
-        if (number.pattern().isEmpty() || numberPoint != decimalPoint) {
-            numberPoint = decimalPoint;
-            number =
-                QRegularExpression(QStringLiteral("^-?\\d+(?:%1\\d+)?$")
-                                       .arg(QRegularExpression::escape(QString(decimalPoint))));
+        int n = value.size();
+        if (n > 0 && value.at(n - 1) == QLatin1Char('\n'))
+            --n;
+        int i = 0;
+        auto digits = [&]() {
+            const int from = i;
+            while (i < n && value.at(i) >= QLatin1Char('0') && value.at(i) <= QLatin1Char('9'))
+                ++i;
+            return i > from;
+        };
+        if (i < n && value.at(i) == QLatin1Char('-'))
+            ++i;
+        if (!digits())
+            return false;
+        if (i < n && value.at(i) == decimalPoint) {
+            ++i;
+            if (!digits())
+                return false;
         }
-        return number;
+        return i == n;
     }
 
     void appendAttributes(QString &out, const QDomElement &e, const QStringList &skipped) const

@@ -308,6 +308,47 @@ private slots:
         QCOMPARE(content.cellText(11, 10), QStringLiteral("99"));
     }
 
+    // Only a value that reads wholly as a number with the separator becomes a number cell.
+    void numberCells_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("written"); // the number cell's value; empty for a text cell
+        QTest::newRow("whole") << "12" << "12";
+        QTest::newRow("negative decimal") << "-3,5" << "-3.5";
+        QTest::newRow("final line feed") << "12\n" << "12&#xa;";
+        QTest::newRow("two line feeds") << "12\n\n" << "";
+        QTest::newRow("no decimals") << "1," << "";
+        QTest::newRow("no whole part") << ",5" << "";
+        QTest::newRow("sign only") << "-" << "";
+        QTest::newRow("two separators") << "1,2,3" << "";
+        QTest::newRow("other separator") << "1.5" << "";
+        QTest::newRow("plus sign") << "+1" << "";
+        QTest::newRow("leading blank") << " 1" << "";
+        QTest::newRow("other digits") << QStringLiteral("\u0661\u0662") << "";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void numberCells()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, written);
+        OdsArchive archive;
+        QVERIFY(
+            archive.load(qEnvironmentVariable("KALVOR_SOURCE_DIR") + "/templates/ru/template.ods"));
+        auto filled = [&](const QString &value) {
+            OdsContent content;
+            content.parse(archive.content());
+            content.fill({}, {{"a", "b", value, "x", "x", "'1"}}, QLatin1Char(','));
+            return QString::fromUtf8(content.toXml());
+        };
+        const QString xml = filled(price);
+        const QString floatCell = QStringLiteral("office:value-type=\"float\"");
+        const int floats = filled(QStringLiteral("x")).count(floatCell);
+        QCOMPARE(xml.count(floatCell), written.isEmpty() ? floats : floats + 1);
+        if (!written.isEmpty())
+            QVERIFY(xml.contains(floatCell + QStringLiteral(" office:value=\"") + written + '"'));
+    }
+
 private:
     QScopedPointer<TestEnvironment> m_env;
     QList<Case> m_cases;
