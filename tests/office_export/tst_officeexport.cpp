@@ -308,6 +308,52 @@ private slots:
         QCOMPARE(content.cellText(11, 10), QStringLiteral("99"));
     }
 
+    // The content is deflated in pieces on several threads: it must read back whole, its
+    // checksum right, whatever the number of pieces.
+    void contentReadsBack_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("empty") << 0;
+        QTest::newRow("one piece") << 1000;
+        QTest::newRow("several pieces") << 3 * 1024 * 1024 + 17;
+    }
+
+    void contentReadsBack()
+    {
+        QFETCH(int, size);
+        OdsArchive archive;
+        QVERIFY(
+            archive.load(qEnvironmentVariable("KALVOR_SOURCE_DIR") + "/templates/ru/template.ods"));
+        // Text that repeats, as rows do, with enough noise that no piece compresses to nothing.
+        QByteArray content;
+        quint32 noise = 12345;
+        while (content.size() < size) {
+            noise = noise * 1103515245u + 12345u;
+            content += "<table:table-row><table:table-cell office:value=\"" +
+                       QByteArray::number(noise >> 8) + "\"/></table:table-row>";
+        }
+        content.truncate(size);
+        const QString target = m_env->path() + QStringLiteral("/content.ods");
+        QVERIFY(archive.save(target, content));
+
+        int error = 0;
+        zip_t *written = zip_open(QFile::encodeName(target).constData(), ZIP_RDONLY, &error);
+        QVERIFY(written);
+        zip_stat_t stat;
+        QCOMPARE(zip_stat(written, "content.xml", 0, &stat), 0);
+        QCOMPARE(int(stat.comp_method), int(ZIP_CM_DEFLATE));
+        QCOMPARE(qint64(stat.size), qint64(size));
+        QByteArray read(size + 1, '\0');
+        zip_file_t *file = zip_fopen(written, "content.xml", 0);
+        QVERIFY(file);
+        // Reading to the end checks the checksum.
+        QCOMPARE(zip_fread(file, read.data(), read.size()), zip_int64_t(size));
+        zip_fclose(file);
+        zip_discard(written);
+        read.truncate(size);
+        QVERIFY(read == content);
+    }
+
     // Only a value that reads wholly as a number with the separator becomes a number cell.
     void numberCells_data()
     {
