@@ -283,15 +283,20 @@ function prepareData(inEuro) {
     var spec = [];
     var total = 0;
     var list = built("resultPanel", resultPanel).specModel;
-    for (var i = 0; i < list.count; ++i) {
+    // Read once: looking the window up again for every row costs more than the row itself.
+    var currency = mainWindow.currency, eur = mainWindow.eur, usd = mainWindow.usd;
+    var count = list.count;
+    for (var i = 0; i < count; ++i) {
         var row = list.get(i);
         var isAddons = !!row.isAddons;
-        var price = euro ? Number(row.price) : Currency.fromEuro(Number(row.price));
+        var amount = row.amount;
+        var price = euro ? Number(row.price)
+                         : Currency.fromEuroAt(Number(row.price), currency, eur, usd);
         var r = {
             id: isAddons ? i : row.id,
             idstr: i + 1,
             articul: row.articul,
-            amount: row.amount,
+            amount: amount,
             caption: row.caption,
             isAddons: isAddons
         };
@@ -299,7 +304,7 @@ function prepareData(inEuro) {
             for (var k = 0; k < RADIATOR_KEYS.length; ++k)
                 r[RADIATOR_KEYS[k]] = row[RADIATOR_KEYS[k]];
         }
-        var summ = price * Number(row.amount);
+        var summ = price * Number(amount);
         total += summ;
         r.price = Utils.splitDigits(price, 1);
         r.summ = Utils.splitDigits(summ, 1);
