@@ -1,13 +1,17 @@
+#include "calcpayload.h"
 #include "modalanswerer.h"
 #include "odsarchive.h"
 #include "odscontent.h"
 #include "reports/exportdispatcher.h"
+#include "reports/exportpayload.h"
+#include "reports/officeexport.h"
 #include "testenvironment.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLibrary>
 #include <QProcess>
+#include <QTextCodec>
 #include <QtTest>
 #include <zip.h>
 
@@ -308,6 +312,64 @@ private slots:
         QCOMPARE(content.cellText(11, 10), QStringLiteral("99"));
     }
 
+    // The record crosses to the library in Windows-1251, encoded and decoded by tables taken
+    // from the codec: the bytes and the values read back must be the codec's own.
+    void recordCrossesAsTheCodecWritesIt_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("latin") << QStringLiteral("OR-650-10 <a & b> 1/2");
+        QTest::newRow("cyrillic and its signs")
+            << QStringLiteral("Ёлка ёж № 5 «Орландо» – — € ° ± µ · … ‰ ™ Ґґ Її");
+        QTest::newRow("replaced and dropped")
+            << QStringLiteral("1/2\u2033 3\u2032 \u00D8 a\x02b\x03c\x05d");
+        QTest::newRow("outside the code page") << QStringLiteral("дом \U0001F3E0 \u4E2D \u2200");
+        QTest::newRow("lone surrogate") << QString(QChar(0xD83C)) + QStringLiteral("x");
+        QString everyByte;
+        for (int b = 6; b < 256; ++b)
+            everyByte += QChar(b);
+        QTest::newRow("latin-1 range") << everyByte;
+    }
+
+    void recordCrossesAsTheCodecWritesIt()
+    {
+        QFETCH(QString, text);
+        QTextCodec *codec = QTextCodec::codecForName("Windows-1251");
+        QVERIFY(codec);
+        QString carried;
+        for (const QChar c : text) {
+            const ushort u = c.unicode();
+            if (u == 0x2033)
+                carried += '"';
+            else if (u == 0x2032)
+                carried += '\'';
+            else if (u == 0xD8)
+                carried += 'O';
+            else if (u != 0 && u != 2 && u != 3 && u != 5)
+                carried += c;
+        }
+        ExportPayload payload;
+        payload.data = QStringList{text, "x"};
+        payload.rows = {{text, "y"}};
+        const QByteArray bytes = OfficeExport::calcData(payload);
+        QCOMPARE(bytes, codec->fromUnicode(carried + "\x02x\x05" + carried + "\x03y\x03\x02"));
+
+        const QString back = codec->toUnicode(codec->fromUnicode(carried));
+        const CalcPayload decoded = CalcPayload::decode(bytes);
+        QCOMPARE(decoded.header, (QStringList{back, "x"}));
+        QCOMPARE(decoded.rows, (QList<QStringList>{{back, "y"}}));
+    }
+
+    void everyByteDecodesAsTheCodecReadsIt()
+    {
+        QByteArray bytes;
+        for (int b = 6; b < 256; ++b)
+            bytes += char(b);
+        const CalcPayload decoded = CalcPayload::decode(bytes);
+        QCOMPARE(decoded.header,
+                 QStringList{QTextCodec::codecForName("Windows-1251")->toUnicode(bytes)});
+        QVERIFY(decoded.rows.isEmpty());
+    }
+
     // The content is deflated in pieces on several threads: it must read back whole, its
     // checksum right, whatever the number of pieces.
     void contentReadsBack_data()
@@ -359,19 +421,31 @@ private slots:
     {
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("written"); // the number cell's value; empty for a text cell
-        QTest::newRow("whole") << "12" << "12";
-        QTest::newRow("negative decimal") << "-3,5" << "-3.5";
-        QTest::newRow("final line feed") << "12\n" << "12&#xa;";
-        QTest::newRow("two line feeds") << "12\n\n" << "";
-        QTest::newRow("no decimals") << "1," << "";
-        QTest::newRow("no whole part") << ",5" << "";
-        QTest::newRow("sign only") << "-" << "";
-        QTest::newRow("two separators") << "1,2,3" << "";
-        QTest::newRow("other separator") << "1.5" << "";
-        QTest::newRow("plus sign") << "+1" << "";
-        QTest::newRow("leading blank") << " 1" << "";
+        QTest::newRow("whole") << "12"
+                               << "12";
+        QTest::newRow("negative decimal") << "-3,5"
+                                          << "-3.5";
+        QTest::newRow("final line feed") << "12\n"
+                                         << "12&#xa;";
+        QTest::newRow("two line feeds") << "12\n\n"
+                                        << "";
+        QTest::newRow("no decimals") << "1,"
+                                     << "";
+        QTest::newRow("no whole part") << ",5"
+                                       << "";
+        QTest::newRow("sign only") << "-"
+                                   << "";
+        QTest::newRow("two separators") << "1,2,3"
+                                        << "";
+        QTest::newRow("other separator") << "1.5"
+                                         << "";
+        QTest::newRow("plus sign") << "+1"
+                                   << "";
+        QTest::newRow("leading blank") << " 1"
+                                       << "";
         QTest::newRow("other digits") << QStringLiteral("\u0661\u0662") << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void numberCells()
