@@ -3,8 +3,11 @@
 #include <QRegularExpression>
 #include <QTextCodec>
 #include <QTextStream>
+#include <QThread>
 #include <QXmlInputSource>
 #include <QXmlSimpleReader>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -642,21 +645,37 @@ template <typename Text> bool OdsContent::read(const Text &xml)
 
 QByteArray OdsContent::toXml() const
 {
-    return m_templateRow.isNull() ? m_doc.toByteArray(-1) : text().toUtf8();
+    if (m_templateRow.isNull())
+        return m_doc.toByteArray(-1);
+    QString before, after;
+    if (!frame(&before, &after))
+        return m_doc.toString(-1).toUtf8();
+    // Each part ends on a whole row or the ASCII of the marker, so the parts convert apart.
+    QByteArray xml = before.toUtf8();
+    for (const QString &rows : rowsXml(documentCodec(m_doc)))
+        xml += rows.toUtf8();
+    return xml + after.toUtf8();
 }
 
 QString OdsContent::text() const
 {
+    QString before, after;
+    if (!frame(&before, &after))
+        return m_doc.toString(-1);
+    return before + rowsXml(documentCodec(m_doc)).join(QString()) + after;
+}
+
+bool OdsContent::frame(QString *before, QString *after) const
+{
     // The document writes itself with a comment in place of the data row, which the rows then
     // replace; a marker that the document happens to hold already is not used.
-    const QString rows = rowsXml(documentCodec(m_doc));
     QDomDocument doc = m_doc;
     QDomNode parent = m_templateRow.parentNode();
     for (int attempt = 0; attempt < 64; ++attempt) {
         const QString marker = QStringLiteral("kalvor-rows-%1").arg(attempt);
         QDomComment placeholder = doc.createComment(marker);
         parent.replaceChild(placeholder, m_templateRow);
-        QString xml = doc.toString(-1);
+        const QString xml = doc.toString(-1);
         parent.replaceChild(m_templateRow, placeholder);
         // A comment not followed by text ends its line even when nothing is indented.
         const QDomNode next = m_templateRow.nextSibling();
@@ -665,11 +684,12 @@ QString OdsContent::text() const
                             (lineEnd ? QStringLiteral("\n") : QString());
         const int at = xml.indexOf(tag);
         if (at >= 0 && xml.lastIndexOf(tag) == at) {
-            xml.replace(at, tag.size(), rows);
-            return xml;
+            *before = xml.left(at);
+            *after = xml.mid(at + tag.size());
+            return true;
         }
     }
-    return m_doc.toString(-1);
+    return false;
 }
 
 // The filled rows become nodes only when a caller looks at cells or fills again; read from the
@@ -686,14 +706,30 @@ void OdsContent::materialise()
     m_rows.clear();
 }
 
-QString OdsContent::rowsXml(const QTextCodec *codec) const
+QStringList OdsContent::rowsXml(const QTextCodec *codec) const
 {
+    // The rows are written in runs on several threads at once; each run is whole rows.
     const RowPlan plan(m_templateRow, codec);
-    QString out;
-    out.reserve(plan.estimatedSize() * m_rows.size());
-    for (const QStringList &values : m_rows)
-        plan.write(values, m_decimalPoint, out);
-    return out;
+    const int threads = qBound(1, QThread::idealThreadCount(), 8);
+    const int runs = qBound(1, m_rows.size() / 256, threads);
+    const int perRun = (m_rows.size() + runs - 1) / runs;
+    std::vector<QString> parts(static_cast<size_t>(runs));
+    auto write = [&](int run) {
+        const int from = run * perRun;
+        const int to = qMin(m_rows.size(), from + perRun);
+        QString out;
+        out.reserve(plan.estimatedSize() * (to - from));
+        for (int r = from; r < to; ++r)
+            plan.write(m_rows.at(r), m_decimalPoint, out);
+        parts[size_t(run)] = out;
+    };
+    std::vector<std::thread> workers;
+    for (int i = 1; i < runs; ++i)
+        workers.emplace_back(write, i);
+    write(0);
+    for (std::thread &worker : workers)
+        worker.join();
+    return QStringList(parts.begin(), parts.end());
 }
 
 QDomElement OdsContent::firstSheet() const

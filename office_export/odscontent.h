@@ -42,7 +42,9 @@ private:
     void shiftRangesBelow(int row, int count);
     template <typename Text> bool read(const Text &xml);
     QString text() const;
-    QString rowsXml(const QTextCodec *codec) const;
+    // The document as text around the place of the data row; false when no marker fits.
+    bool frame(QString *before, QString *after) const;
+    QStringList rowsXml(const QTextCodec *codec) const;
     void materialise();
 
     QDomDocument m_doc;

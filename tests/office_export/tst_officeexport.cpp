@@ -416,6 +416,29 @@ private slots:
         QVERIFY(read == content);
     }
 
+    // Many rows are written in runs on several threads: every row in its place, none twice.
+    void manyRowsKeepTheirOrder()
+    {
+        OdsArchive archive;
+        QVERIFY(
+            archive.load(qEnvironmentVariable("KALVOR_SOURCE_DIR") + "/templates/ru/template.ods"));
+        OdsContent content;
+        QVERIFY(content.parse(archive.content()));
+        const int count = 2049;
+        QList<QStringList> rows;
+        for (int i = 0; i < count; ++i)
+            rows.append({QStringLiteral("A-%1").arg(i), "caption", "1", "2", "2",
+                         "'" + QString::number(i + 1)});
+        content.fill({}, rows, QLatin1Char(','));
+        const QString xml = QString::fromUtf8(content.toXml());
+        QCOMPARE(xml.count(QStringLiteral(">A-")), count);
+        for (int i : {0, 1, 255, 256, 511, 512, 1024, count - 1}) {
+            QCOMPARE(content.cellText(10 + i, 0), QString::number(i + 1));
+            QCOMPARE(content.cellText(10 + i, 1), QStringLiteral("A-%1").arg(i));
+        }
+        QCOMPARE(content.cellText(10 + count, 0), QStringLiteral("Итого"));
+    }
+
     // Only a value that reads wholly as a number with the separator becomes a number cell.
     void numberCells_data()
     {
