@@ -650,11 +650,24 @@ QByteArray OdsContent::toXml() const
     QString before, after;
     if (!frame(&before, &after))
         return m_doc.toString(-1).toUtf8();
-    // Each part ends on a whole row or the ASCII of the marker, so the parts convert apart.
-    QByteArray xml = before.toUtf8();
-    for (const QString &rows : rowsXml(documentCodec(m_doc)))
-        xml += rows.toUtf8();
-    return xml + after.toUtf8();
+    // Each part ends on a whole row or the ASCII of the marker, so the parts convert apart; the
+    // runs of rows convert on the threads that write them.
+    const QByteArray head = before.toUtf8();
+    const QByteArray tail = after.toUtf8();
+    std::vector<QByteArray> rows;
+    writeRows(
+        documentCodec(m_doc), [&rows](int runs) { rows.resize(size_t(runs)); },
+        [&rows](int run, const QString &text) { rows[size_t(run)] = text.toUtf8(); });
+    int size = head.size() + tail.size();
+    for (const QByteArray &run : rows)
+        size += run.size();
+    QByteArray xml;
+    xml.reserve(size);
+    xml += head;
+    for (const QByteArray &run : rows)
+        xml += run;
+    xml += tail;
+    return xml;
 }
 
 QString OdsContent::text() const
@@ -662,7 +675,14 @@ QString OdsContent::text() const
     QString before, after;
     if (!frame(&before, &after))
         return m_doc.toString(-1);
-    return before + rowsXml(documentCodec(m_doc)).join(QString()) + after;
+    std::vector<QString> rows;
+    writeRows(
+        documentCodec(m_doc), [&rows](int runs) { rows.resize(size_t(runs)); },
+        [&rows](int run, const QString &text) { rows[size_t(run)] = text; });
+    QString xml = before;
+    for (const QString &run : rows)
+        xml += run;
+    return xml + after;
 }
 
 bool OdsContent::frame(QString *before, QString *after) const
@@ -706,14 +726,15 @@ void OdsContent::materialise()
     m_rows.clear();
 }
 
-QStringList OdsContent::rowsXml(const QTextCodec *codec) const
+void OdsContent::writeRows(const QTextCodec *codec, const std::function<void(int)> &start,
+                           const std::function<void(int, const QString &)> &written) const
 {
     // The rows are written in runs on several threads at once; each run is whole rows.
     const RowPlan plan(m_templateRow, codec);
     const int threads = qBound(1, QThread::idealThreadCount(), 8);
     const int runs = qBound(1, m_rows.size() / 256, threads);
     const int perRun = (m_rows.size() + runs - 1) / runs;
-    std::vector<QString> parts(static_cast<size_t>(runs));
+    start(runs);
     auto write = [&](int run) {
         const int from = run * perRun;
         const int to = qMin(m_rows.size(), from + perRun);
@@ -721,7 +742,7 @@ QStringList OdsContent::rowsXml(const QTextCodec *codec) const
         out.reserve(plan.estimatedSize() * (to - from));
         for (int r = from; r < to; ++r)
             plan.write(m_rows.at(r), m_decimalPoint, out);
-        parts[size_t(run)] = out;
+        written(run, out);
     };
     std::vector<std::thread> workers;
     for (int i = 1; i < runs; ++i)
@@ -729,7 +750,6 @@ QStringList OdsContent::rowsXml(const QTextCodec *codec) const
     write(0);
     for (std::thread &worker : workers)
         worker.join();
-    return QStringList(parts.begin(), parts.end());
 }
 
 QDomElement OdsContent::firstSheet() const
