@@ -7,11 +7,16 @@
 
 // Roubles and dollars in whole units; euro as they are.
 function fromEuro(e) {
-    switch (mainWindow.currency) {
+    return fromEuroAt(e, mainWindow.currency, mainWindow.eur, mainWindow.usd);
+}
+
+// fromEuro with the currency and rates given, for a caller that converts many amounts at once.
+function fromEuroAt(e, currency, eur, usd) {
+    switch (currency) {
     case 0:
-        return Utils.roundHalfUp(e * mainWindow.eur, 0);
+        return Utils.roundHalfUp(e * eur, 0);
     case 2:
-        return Utils.roundHalfUp(e * mainWindow.eur / mainWindow.usd, 0);
+        return Utils.roundHalfUp(e * eur / usd, 0);
     default:
         return e;
     }

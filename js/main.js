@@ -283,26 +283,35 @@ function prepareData(inEuro) {
     var spec = [];
     var total = 0;
     var list = built("resultPanel", resultPanel).specModel;
-    for (var i = 0; i < list.count; ++i) {
+    // Read once, into locals: this script runs in the window's context, where every name from
+    // outside the function (the window, the imports, RADIATOR_KEYS, even Number) is looked up
+    // anew on each use, which costs more than the rest of a row.
+    var currency = mainWindow.currency, eur = mainWindow.eur, usd = mainWindow.usd;
+    var utils = Utils, currencies = Currency, keys = RADIATOR_KEYS, number = Number;
+    var keyCount = keys.length;
+    var count = list.count;
+    for (var i = 0; i < count; ++i) {
         var row = list.get(i);
         var isAddons = !!row.isAddons;
-        var price = euro ? Number(row.price) : Currency.fromEuro(Number(row.price));
+        var amount = row.amount;
+        var price = euro ? number(row.price)
+                         : currencies.fromEuroAt(number(row.price), currency, eur, usd);
         var r = {
             id: isAddons ? i : row.id,
             idstr: i + 1,
             articul: row.articul,
-            amount: row.amount,
+            amount: amount,
             caption: row.caption,
             isAddons: isAddons
         };
         if (!isAddons) {
-            for (var k = 0; k < RADIATOR_KEYS.length; ++k)
-                r[RADIATOR_KEYS[k]] = row[RADIATOR_KEYS[k]];
+            for (var k = 0; k < keyCount; ++k)
+                r[keys[k]] = row[keys[k]];
         }
-        var summ = price * Number(row.amount);
+        var summ = price * number(amount);
         total += summ;
-        r.price = Utils.splitDigits(price, 1);
-        r.summ = Utils.splitDigits(summ, 1);
+        r.price = utils.splitDigits(price, 1);
+        r.summ = utils.splitDigits(summ, 1);
         spec.push(r);
     }
     record.spec = spec;

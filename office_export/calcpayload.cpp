@@ -1,6 +1,7 @@
 #include "calcpayload.h"
 
 #include <QTextCodec>
+#include <QVector>
 
 namespace {
 const QChar headerSeparator(0x02);
@@ -21,13 +22,20 @@ CalcPayload CalcPayload::decode(const QByteArray &bytes)
     if (end < 0)
         return payload;
 
-    const QStringList rows = text.mid(end + 1).split(rowEnd);
-    for (QString row : rows) {
+    // Split as references into the text: only the values themselves become strings.
+    const QVector<QStringRef> rows = text.midRef(end + 1).split(rowEnd);
+    payload.rows.reserve(rows.size());
+    for (QStringRef row : rows) {
         if (row.isEmpty())
             continue;
         if (row.endsWith(valueEnd))
             row.chop(1);
-        payload.rows.append(row.split(valueEnd));
+        QStringList values;
+        const QVector<QStringRef> parts = row.split(valueEnd);
+        values.reserve(parts.size());
+        for (const QStringRef &value : parts)
+            values.append(value.toString());
+        payload.rows.append(values);
     }
     return payload;
 }

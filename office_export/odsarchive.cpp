@@ -1,5 +1,7 @@
 #include "odsarchive.h"
 
+#include "deflatedentry.h"
+
 #include <QFile>
 #include <vector>
 #include <zip.h>
@@ -50,6 +52,9 @@ bool OdsArchive::save(const QString &target, const QByteArray &content) const
     zip_t *source = openArchive(m_path, ZIP_RDONLY);
     if (!source)
         return false;
+    // The content is most of the package: compressed on several threads, not by libzip alone.
+    DeflatedEntry compressed;
+    DeflatedEntry *const deflated = compressed.compress(content) ? &compressed : nullptr;
     QByteArray mimetype = readEntry(source, mimetypeEntry);
     if (mimetype.isEmpty())
         mimetype = "application/vnd.oasis.opendocument.spreadsheet";
@@ -62,16 +67,18 @@ bool OdsArchive::save(const QString &target, const QByteArray &content) const
         return false;
     }
     bool ok = true;
-    auto addBuffer = [&](const char *name, const QByteArray &data, zip_int32_t method) {
-        zip_source_t *buffer = zip_source_buffer(out, data.constData(), data.size(), 0);
+    auto add = [&](const char *name, zip_source_t *data, zip_int32_t method) {
         const zip_int64_t index =
-            buffer ? zip_file_add(out, name, buffer, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
+            data ? zip_file_add(out, name, data, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
-            zip_source_free(buffer);
+            zip_source_free(data);
             ok = false;
             return;
         }
         ok = zip_set_file_compression(out, index, method, 0) == 0 && ok;
+    };
+    auto addBuffer = [&](const char *name, const QByteArray &data, zip_int32_t method) {
+        add(name, zip_source_buffer(out, data.constData(), data.size(), 0), method);
     };
     addBuffer(mimetypeEntry, mimetype, ZIP_CM_STORE);
 
@@ -86,7 +93,10 @@ bool OdsArchive::save(const QString &target, const QByteArray &content) const
         if (entry == mimetypeEntry)
             continue;
         if (entry == contentEntry) {
-            addBuffer(contentEntry, content, ZIP_CM_DEFLATE);
+            if (deflated)
+                add(contentEntry, deflated->source(out), ZIP_CM_DEFLATE);
+            else
+                addBuffer(contentEntry, content, ZIP_CM_DEFLATE);
         } else if (entry.endsWith('/')) {
             ok = zip_dir_add(out, name, ZIP_FL_ENC_RAW) >= 0;
         } else {

@@ -3,8 +3,11 @@
 #include <QRegularExpression>
 #include <QTextCodec>
 #include <QTextStream>
+#include <QThread>
 #include <QXmlInputSource>
 #include <QXmlSimpleReader>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -328,8 +331,17 @@ void appendEscaped(QString &out, const QChar *text, int size, bool attribute,
                    const QTextCodec *codec, bool utf8)
 {
     const int start = out.size();
-    for (const QChar c : QStringView(text, size)) {
+    // Stretches that need no escaping are copied whole; the rest goes character by character.
+    int copied = 0;
+    for (int i = 0; i < size; ++i) {
+        const QChar c = text[i];
         const ushort u = c.unicode();
+        const bool plain = u >= 0x80 ? utf8 && !c.isSurrogate()
+                                     : u >= 0x20 && u != '<' && u != '&' && u != '>' && u != '"';
+        if (plain)
+            continue;
+        out.append(text + copied, i - copied);
+        copied = i + 1;
         if (u == '<') {
             out += QLatin1String("&lt;");
         } else if (u == '&') {
@@ -346,6 +358,7 @@ void appendEscaped(QString &out, const QChar *text, int size, bool attribute,
             out += c;
         }
     }
+    out.append(text + copied, size - copied);
 }
 
 void appendEscaped(QString &out, const QString &text, bool attribute, const QTextCodec *codec,
@@ -430,8 +443,7 @@ public:
             QString value = values.at(slot.index);
             bool isNumber = false;
             QString numeric;
-            if (slot.index >= 2 && slot.index <= 4 &&
-                numberPattern(decimalPoint).match(value).hasMatch()) {
+            if (slot.index >= 2 && slot.index <= 4 && readsAsNumber(value, decimalPoint)) {
                 numeric = value;
                 numeric.replace(decimalPoint, QLatin1Char('.'));
                 numeric.toDouble(&isNumber);
@@ -457,18 +469,31 @@ private:
         QString paragraph;   // "<text:p" with the attributes of the cell's first paragraph
     };
 
-    static const QRegularExpression &numberPattern(QChar decimalPoint)
+    // Whether the value reads as ^-?\\d+(?:<point>\\d+)?$ does, a final line feed allowed
+    // before the end as "$" allows it; by hand, since a pattern match per cell costs more than
+    // writing the cell.
+    static bool readsAsNumber(const QString &value, QChar decimalPoint)
     {
-        // Compiled once per decimal separator rather than once per row.
-        static QChar numberPoint;
-        static QRegularExpression number;
-        if (number.pattern().isEmpty() || numberPoint != decimalPoint) {
-            numberPoint = decimalPoint;
-            number =
-                QRegularExpression(QStringLiteral("^-?\\d+(?:%1\\d+)?$")
-                                       .arg(QRegularExpression::escape(QString(decimalPoint))));
+        int n = value.size();
+        if (n > 0 && value.at(n - 1) == QLatin1Char('\n'))
+            --n;
+        int i = 0;
+        auto digits = [&]() {
+            const int from = i;
+            while (i < n && value.at(i) >= QLatin1Char('0') && value.at(i) <= QLatin1Char('9'))
+                ++i;
+            return i > from;
+        };
+        if (i < n && value.at(i) == QLatin1Char('-'))
+            ++i;
+        if (!digits())
+            return false;
+        if (i < n && value.at(i) == decimalPoint) {
+            ++i;
+            if (!digits())
+                return false;
         }
-        return number;
+        return i == n;
     }
 
     void appendAttributes(QString &out, const QDomElement &e, const QStringList &skipped) const
@@ -620,21 +645,57 @@ template <typename Text> bool OdsContent::read(const Text &xml)
 
 QByteArray OdsContent::toXml() const
 {
-    return m_templateRow.isNull() ? m_doc.toByteArray(-1) : text().toUtf8();
+    if (m_templateRow.isNull())
+        return m_doc.toByteArray(-1);
+    QString before, after;
+    if (!frame(&before, &after))
+        return m_doc.toString(-1).toUtf8();
+    // Each part ends on a whole row or the ASCII of the marker, so the parts convert apart; the
+    // runs of rows convert on the threads that write them.
+    const QByteArray head = before.toUtf8();
+    const QByteArray tail = after.toUtf8();
+    std::vector<QByteArray> rows;
+    writeRows(
+        documentCodec(m_doc), [&rows](int runs) { rows.resize(size_t(runs)); },
+        [&rows](int run, const QString &text) { rows[size_t(run)] = text.toUtf8(); });
+    int size = head.size() + tail.size();
+    for (const QByteArray &run : rows)
+        size += run.size();
+    QByteArray xml;
+    xml.reserve(size);
+    xml += head;
+    for (const QByteArray &run : rows)
+        xml += run;
+    xml += tail;
+    return xml;
 }
 
 QString OdsContent::text() const
 {
+    QString before, after;
+    if (!frame(&before, &after))
+        return m_doc.toString(-1);
+    std::vector<QString> rows;
+    writeRows(
+        documentCodec(m_doc), [&rows](int runs) { rows.resize(size_t(runs)); },
+        [&rows](int run, const QString &text) { rows[size_t(run)] = text; });
+    QString xml = before;
+    for (const QString &run : rows)
+        xml += run;
+    return xml + after;
+}
+
+bool OdsContent::frame(QString *before, QString *after) const
+{
     // The document writes itself with a comment in place of the data row, which the rows then
     // replace; a marker that the document happens to hold already is not used.
-    const QString rows = rowsXml(documentCodec(m_doc));
     QDomDocument doc = m_doc;
     QDomNode parent = m_templateRow.parentNode();
     for (int attempt = 0; attempt < 64; ++attempt) {
         const QString marker = QStringLiteral("kalvor-rows-%1").arg(attempt);
         QDomComment placeholder = doc.createComment(marker);
         parent.replaceChild(placeholder, m_templateRow);
-        QString xml = doc.toString(-1);
+        const QString xml = doc.toString(-1);
         parent.replaceChild(m_templateRow, placeholder);
         // A comment not followed by text ends its line even when nothing is indented.
         const QDomNode next = m_templateRow.nextSibling();
@@ -643,11 +704,12 @@ QString OdsContent::text() const
                             (lineEnd ? QStringLiteral("\n") : QString());
         const int at = xml.indexOf(tag);
         if (at >= 0 && xml.lastIndexOf(tag) == at) {
-            xml.replace(at, tag.size(), rows);
-            return xml;
+            *before = xml.left(at);
+            *after = xml.mid(at + tag.size());
+            return true;
         }
     }
-    return m_doc.toString(-1);
+    return false;
 }
 
 // The filled rows become nodes only when a caller looks at cells or fills again; read from the
@@ -664,14 +726,30 @@ void OdsContent::materialise()
     m_rows.clear();
 }
 
-QString OdsContent::rowsXml(const QTextCodec *codec) const
+void OdsContent::writeRows(const QTextCodec *codec, const std::function<void(int)> &start,
+                           const std::function<void(int, const QString &)> &written) const
 {
+    // The rows are written in runs on several threads at once; each run is whole rows.
     const RowPlan plan(m_templateRow, codec);
-    QString out;
-    out.reserve(plan.estimatedSize() * m_rows.size());
-    for (const QStringList &values : m_rows)
-        plan.write(values, m_decimalPoint, out);
-    return out;
+    const int threads = qBound(1, QThread::idealThreadCount(), 8);
+    const int runs = qBound(1, m_rows.size() / 256, threads);
+    const int perRun = (m_rows.size() + runs - 1) / runs;
+    start(runs);
+    auto write = [&](int run) {
+        const int from = run * perRun;
+        const int to = qMin(m_rows.size(), from + perRun);
+        QString out;
+        out.reserve(plan.estimatedSize() * (to - from));
+        for (int r = from; r < to; ++r)
+            plan.write(m_rows.at(r), m_decimalPoint, out);
+        written(run, out);
+    };
+    std::vector<std::thread> workers;
+    for (int i = 1; i < runs; ++i)
+        workers.emplace_back(write, i);
+    write(0);
+    for (std::thread &worker : workers)
+        worker.join();
 }
 
 QDomElement OdsContent::firstSheet() const

@@ -5,6 +5,7 @@
 #include <QDomDocument>
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 class QTextCodec;
 
@@ -42,7 +43,12 @@ private:
     void shiftRangesBelow(int row, int count);
     template <typename Text> bool read(const Text &xml);
     QString text() const;
-    QString rowsXml(const QTextCodec *codec) const;
+    // The document as text around the place of the data row; false when no marker fits.
+    bool frame(QString *before, QString *after) const;
+    // Writes the rows in runs, start told their number first; written gets each run as it is
+    // done, from the thread that wrote it.
+    void writeRows(const QTextCodec *codec, const std::function<void(int)> &start,
+                   const std::function<void(int, const QString &)> &written) const;
     void materialise();
 
     QDomDocument m_doc;

@@ -1,12 +1,20 @@
 #include "shellopener.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 #ifdef Q_OS_WIN
 #include <QDir>
 #include <shellapi.h>
 #include <windows.h>
+#else
+#include <QStandardPaths>
+#include <cerrno>
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+extern char **environ;
 #endif
 
 bool ShellOpener::open(const QString &path)
@@ -21,6 +29,35 @@ bool ShellOpener::open(const QString &path)
     return result > 32;
 #else
     // The path is the opener's only argument: no shell, no word splitting, full Unicode.
-    return QProcess::startDetached(QStringLiteral("xdg-open"), {path});
+    // posix_spawn rather than a detaching fork: forking copies the page tables of the whole
+    // program, which costs more than the rest of an export. The opener gets a session of its
+    // own, as a detached process would, and is waited for on a thread so that it leaves no
+    // zombie behind.
+    const QString program = QStringLiteral("xdg-open");
+    const QString found = QStandardPaths::findExecutable(program);
+    QByteArray executable = QFile::encodeName(found.isEmpty() ? program : found);
+    QByteArray argument = QFile::encodeName(path);
+    char *argv[] = {executable.data(), argument.data(), nullptr};
+    posix_spawnattr_t attributes;
+    if (posix_spawnattr_init(&attributes) != 0)
+        return false;
+    sigset_t mask;
+    sigemptyset(&mask);
+    posix_spawnattr_setsigmask(&attributes, &mask);
+    sigaddset(&mask, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &mask);
+    posix_spawnattr_setflags(&attributes,
+                             POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t child = 0;
+    const int error =
+        posix_spawn(&child, executable.constData(), nullptr, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    if (error != 0)
+        return false;
+    std::thread([child] {
+        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
 #endif
 }

@@ -66,6 +66,20 @@ bool ExportDispatcher::copyTemplate(const QString &source, const QString &target
     in.close();
     if (!readOk)
         return false;
+    // The copy is a fresh file that the export fills and replaces at once, never the only copy
+    // of anything: QSaveFile's sync to disk buys nothing here and costs more than the copy. It
+    // is written beside the target and renamed to it; a target that exists already, or a name
+    // taken beside it, goes through QSaveFile, which replaces atomically.
+    if (!QFileInfo::exists(target)) {
+        QFile part(target + QStringLiteral(".part"));
+        if (part.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            const bool written = part.write(content) == content.size() && part.flush();
+            part.close();
+            if (written && part.error() == QFileDevice::NoError && part.rename(target))
+                return true;
+            part.remove();
+        }
+    }
     QSaveFile out(target);
     out.setDirectWriteFallback(true);
     if (!out.open(QIODevice::WriteOnly))

@@ -3,6 +3,7 @@
 #ifndef Q_OS_WIN
 
 #include <QByteArray>
+#include <QStringList>
 #include <algorithm>
 #include <vector>
 #include <xcb/xcb.h>
@@ -10,26 +11,43 @@
 
 namespace {
 
-QString windowTitle(xcb_ewmh_connection_t *ewmh, xcb_window_t window)
+// The titles of the windows, _NET_WM_NAME where a window has one and WM_NAME otherwise. All
+// requests go out before the first reply is awaited: one round trip to the server for each kind
+// rather than one for each window.
+QStringList windowTitles(xcb_ewmh_connection_t *ewmh, const std::vector<xcb_window_t> &windows)
 {
-    xcb_ewmh_get_utf8_strings_reply_t name;
-    if (xcb_ewmh_get_wm_name_reply(ewmh, xcb_ewmh_get_wm_name(ewmh, window), &name, nullptr)) {
-        const QString title = QString::fromUtf8(name.strings, static_cast<int>(name.strings_len));
-        xcb_ewmh_get_utf8_strings_reply_wipe(&name);
-        return title;
+    std::vector<xcb_get_property_cookie_t> names;
+    names.reserve(windows.size());
+    for (xcb_window_t window : windows)
+        names.push_back(xcb_ewmh_get_wm_name(ewmh, window));
+    QStringList titles;
+    std::vector<size_t> unnamed;
+    for (size_t i = 0; i < windows.size(); ++i) {
+        xcb_ewmh_get_utf8_strings_reply_t name;
+        if (xcb_ewmh_get_wm_name_reply(ewmh, names[i], &name, nullptr)) {
+            titles.append(QString::fromUtf8(name.strings, static_cast<int>(name.strings_len)));
+            xcb_ewmh_get_utf8_strings_reply_wipe(&name);
+        } else {
+            titles.append(QString());
+            unnamed.push_back(i);
+        }
     }
-    xcb_get_property_reply_t *reply =
-        xcb_get_property_reply(ewmh->connection,
-                               xcb_get_property(ewmh->connection, 0, window, XCB_ATOM_WM_NAME,
-                                                XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
-                               nullptr);
-    QString title;
-    if (reply) {
-        title = QString::fromLocal8Bit(static_cast<const char *>(xcb_get_property_value(reply)),
+    std::vector<xcb_get_property_cookie_t> plainNames;
+    plainNames.reserve(unnamed.size());
+    for (size_t i : unnamed)
+        plainNames.push_back(xcb_get_property(ewmh->connection, 0, windows[i], XCB_ATOM_WM_NAME,
+                                              XCB_GET_PROPERTY_TYPE_ANY, 0, 1024));
+    for (size_t k = 0; k < unnamed.size(); ++k) {
+        xcb_get_property_reply_t *reply =
+            xcb_get_property_reply(ewmh->connection, plainNames[k], nullptr);
+        if (reply) {
+            titles[int(unnamed[k])] =
+                QString::fromLocal8Bit(static_cast<const char *>(xcb_get_property_value(reply)),
                                        xcb_get_property_value_length(reply));
-        free(reply);
+            free(reply);
+        }
     }
-    return title;
+    return titles;
 }
 
 // Top-level windows from the top of the stack down. A window manager keeps the list of its
@@ -82,10 +100,12 @@ void WindowRaiser::raiseByTitle(const QString &text)
     auto it = std::find(windows.begin(), windows.end(), active);
     it = it == windows.end() ? windows.begin() : it + 1;
 
+    const std::vector<xcb_window_t> below(it, windows.end());
+    const QStringList titles = windowTitles(&ewmh, below);
     std::vector<xcb_window_t> matching;
-    for (; it != windows.end(); ++it) {
-        if (windowTitle(&ewmh, *it).contains(text))
-            matching.push_back(*it);
+    for (size_t i = 0; i < below.size(); ++i) {
+        if (titles.at(int(i)).contains(text))
+            matching.push_back(below[i]);
     }
     for (xcb_window_t window : matching) {
         if (managed) {

@@ -1,13 +1,17 @@
+#include "calcpayload.h"
 #include "modalanswerer.h"
 #include "odsarchive.h"
 #include "odscontent.h"
 #include "reports/exportdispatcher.h"
+#include "reports/exportpayload.h"
+#include "reports/officeexport.h"
 #include "testenvironment.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLibrary>
 #include <QProcess>
+#include <QTextCodec>
 #include <QtTest>
 #include <zip.h>
 
@@ -306,6 +310,186 @@ private slots:
         QCOMPARE(content.cellText(6, 8), QStringLiteral("Order mail\n№ 1 от 2"));
         QCOMPARE(content.cellText(10, 0), QStringLiteral("1"));
         QCOMPARE(content.cellText(11, 10), QStringLiteral("99"));
+    }
+
+    // The record crosses to the library in Windows-1251, encoded and decoded by tables taken
+    // from the codec: the bytes and the values read back must be the codec's own.
+    void recordCrossesAsTheCodecWritesIt_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("latin") << QStringLiteral("OR-650-10 <a & b> 1/2");
+        QTest::newRow("cyrillic and its signs")
+            << QStringLiteral("Ёлка ёж № 5 «Орландо» – — € ° ± µ · … ‰ ™ Ґґ Її");
+        QTest::newRow("replaced and dropped")
+            << QStringLiteral("1/2\u2033 3\u2032 \u00D8 a\x02b\x03c\x05d");
+        QTest::newRow("outside the code page") << QStringLiteral("дом \U0001F3E0 \u4E2D \u2200");
+        QTest::newRow("lone surrogate") << QString(QChar(0xD83C)) + QStringLiteral("x");
+        QString everyByte;
+        for (int b = 6; b < 256; ++b)
+            everyByte += QChar(b);
+        QTest::newRow("latin-1 range") << everyByte;
+    }
+
+    void recordCrossesAsTheCodecWritesIt()
+    {
+        QFETCH(QString, text);
+        QTextCodec *codec = QTextCodec::codecForName("Windows-1251");
+        QVERIFY(codec);
+        QString carried;
+        for (const QChar c : text) {
+            const ushort u = c.unicode();
+            if (u == 0x2033)
+                carried += '"';
+            else if (u == 0x2032)
+                carried += '\'';
+            else if (u == 0xD8)
+                carried += 'O';
+            else if (u != 0 && u != 2 && u != 3 && u != 5)
+                carried += c;
+        }
+        ExportPayload payload;
+        payload.data = QStringList{text, "x"};
+        payload.rows = {{text, "y"}};
+        const QByteArray bytes = OfficeExport::calcData(payload);
+        QCOMPARE(bytes, codec->fromUnicode(carried + "\x02x\x05" + carried + "\x03y\x03\x02"));
+
+        const QString back = codec->toUnicode(codec->fromUnicode(carried));
+        const CalcPayload decoded = CalcPayload::decode(bytes);
+        QCOMPARE(decoded.header, (QStringList{back, "x"}));
+        QCOMPARE(decoded.rows, (QList<QStringList>{{back, "y"}}));
+    }
+
+    void everyByteDecodesAsTheCodecReadsIt()
+    {
+        QByteArray bytes;
+        for (int b = 6; b < 256; ++b)
+            bytes += char(b);
+        const CalcPayload decoded = CalcPayload::decode(bytes);
+        QCOMPARE(decoded.header,
+                 QStringList{QTextCodec::codecForName("Windows-1251")->toUnicode(bytes)});
+        QVERIFY(decoded.rows.isEmpty());
+    }
+
+    // The content is deflated in pieces on several threads: it must read back whole, its
+    // checksum right, whatever the number of pieces.
+    void contentReadsBack_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("empty") << 0;
+        QTest::newRow("one piece") << 1000;
+        QTest::newRow("several pieces") << 3 * 1024 * 1024 + 17;
+    }
+
+    void contentReadsBack()
+    {
+        QFETCH(int, size);
+        OdsArchive archive;
+        QVERIFY(
+            archive.load(qEnvironmentVariable("KALVOR_SOURCE_DIR") + "/templates/ru/template.ods"));
+        // Text that repeats, as rows do, with enough noise that no piece compresses to nothing.
+        QByteArray content;
+        quint32 noise = 12345;
+        while (content.size() < size) {
+            noise = noise * 1103515245u + 12345u;
+            content += "<table:table-row><table:table-cell office:value=\"" +
+                       QByteArray::number(noise >> 8) + "\"/></table:table-row>";
+        }
+        content.truncate(size);
+        const QString target = m_env->path() + QStringLiteral("/content.ods");
+        QVERIFY(archive.save(target, content));
+
+        int error = 0;
+        zip_t *written = zip_open(QFile::encodeName(target).constData(), ZIP_RDONLY, &error);
+        QVERIFY(written);
+        zip_stat_t stat;
+        QCOMPARE(zip_stat(written, "content.xml", 0, &stat), 0);
+        QCOMPARE(int(stat.comp_method), int(ZIP_CM_DEFLATE));
+        QCOMPARE(qint64(stat.size), qint64(size));
+        QByteArray read(size + 1, '\0');
+        zip_file_t *file = zip_fopen(written, "content.xml", 0);
+        QVERIFY(file);
+        // Reading to the end checks the checksum.
+        QCOMPARE(zip_fread(file, read.data(), read.size()), zip_int64_t(size));
+        zip_fclose(file);
+        zip_discard(written);
+        read.truncate(size);
+        QVERIFY(read == content);
+    }
+
+    // Many rows are written in runs on several threads: every row in its place, none twice.
+    void manyRowsKeepTheirOrder()
+    {
+        OdsArchive archive;
+        QVERIFY(
+            archive.load(qEnvironmentVariable("KALVOR_SOURCE_DIR") + "/templates/ru/template.ods"));
+        OdsContent content;
+        QVERIFY(content.parse(archive.content()));
+        const int count = 2049;
+        QList<QStringList> rows;
+        for (int i = 0; i < count; ++i)
+            rows.append({QStringLiteral("A-%1").arg(i), "caption", "1", "2", "2",
+                         "'" + QString::number(i + 1)});
+        content.fill({}, rows, QLatin1Char(','));
+        const QString xml = QString::fromUtf8(content.toXml());
+        QCOMPARE(xml.count(QStringLiteral(">A-")), count);
+        for (int i : {0, 1, 255, 256, 511, 512, 1024, count - 1}) {
+            QCOMPARE(content.cellText(10 + i, 0), QString::number(i + 1));
+            QCOMPARE(content.cellText(10 + i, 1), QStringLiteral("A-%1").arg(i));
+        }
+        QCOMPARE(content.cellText(10 + count, 0), QStringLiteral("Итого"));
+    }
+
+    // Only a value that reads wholly as a number with the separator becomes a number cell.
+    void numberCells_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("written"); // the number cell's value; empty for a text cell
+        QTest::newRow("whole") << "12"
+                               << "12";
+        QTest::newRow("negative decimal") << "-3,5"
+                                          << "-3.5";
+        QTest::newRow("final line feed") << "12\n"
+                                         << "12&#xa;";
+        QTest::newRow("two line feeds") << "12\n\n"
+                                        << "";
+        QTest::newRow("no decimals") << "1,"
+                                     << "";
+        QTest::newRow("no whole part") << ",5"
+                                       << "";
+        QTest::newRow("sign only") << "-"
+                                   << "";
+        QTest::newRow("two separators") << "1,2,3"
+                                        << "";
+        QTest::newRow("other separator") << "1.5"
+                                         << "";
+        QTest::newRow("plus sign") << "+1"
+                                   << "";
+        QTest::newRow("leading blank") << " 1"
+                                       << "";
+        QTest::newRow("other digits") << QStringLiteral("\u0661\u0662") << "";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+
+    void numberCells()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, written);
+        OdsArchive archive;
+        QVERIFY(
+            archive.load(qEnvironmentVariable("KALVOR_SOURCE_DIR") + "/templates/ru/template.ods"));
+        auto filled = [&](const QString &value) {
+            OdsContent content;
+            content.parse(archive.content());
+            content.fill({}, {{"a", "b", value, "x", "x", "'1"}}, QLatin1Char(','));
+            return QString::fromUtf8(content.toXml());
+        };
+        const QString xml = filled(price);
+        const QString floatCell = QStringLiteral("office:value-type=\"float\"");
+        const int floats = filled(QStringLiteral("x")).count(floatCell);
+        QCOMPARE(xml.count(floatCell), written.isEmpty() ? floats : floats + 1);
+        if (!written.isEmpty())
+            QVERIFY(xml.contains(floatCell + QStringLiteral(" office:value=\"") + written + '"'));
     }
 
 private:

@@ -348,7 +348,15 @@ private slots:
         QVERIFY(source.open(QIODevice::ReadOnly));
         QFile copy(target);
         QVERIFY(copy.open(QIODevice::ReadOnly));
-        QCOMPARE(copy.readAll(), source.readAll());
+        const QByteArray templateBytes = source.readAll();
+        QCOMPARE(copy.readAll(), templateBytes);
+        // A fresh target, as every export has, the same bytes and nothing left beside it.
+        const QString fresh = m_env->tempPath() + QStringLiteral("/fresh.ods");
+        QVERIFY(ExportDispatcher::copyTemplate(":/templates/ru/template.ods", fresh));
+        QFile freshCopy(fresh);
+        QVERIFY(freshCopy.open(QIODevice::ReadOnly));
+        QCOMPARE(freshCopy.readAll(), templateBytes);
+        QCOMPARE(QDir(m_env->tempPath()).entryList({"fresh.ods*"}), QStringList{"fresh.ods"});
 
         // A target that nobody can create, even root: a file below a regular file.
         QVERIFY(!ExportDispatcher::copyTemplate(":/templates/ru/template.ods", target + "/x.ods"));
