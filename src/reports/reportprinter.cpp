@@ -1,6 +1,7 @@
 #include "reportprinter.h"
 
 #include <QFile>
+#include <QHash>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTextDocument>
@@ -63,34 +64,52 @@ int extraOf(ushort c)
     return c < 64 ? escapeTable.extra[c] : 0;
 }
 
+int extraOf(const ushort *c, int from, int to)
+{
+    int extra = 0;
+    for (int i = from; i < to; ++i)
+        extra += extraOf(c[i]);
+    return extra;
+}
+
 // A row value's length once HTML-escaped with its line breaks as "<br/>". Row texts are long
-// and rarely hold any of the five characters, so they are looked for eight at a time first.
+// and rarely hold any of the five characters, so they are looked for many at a time first.
 int escapedLength(const QChar *text, int size)
 {
     const ushort *c = reinterpret_cast<const ushort *>(text);
-    int extra = 0;
-    int i = 0;
 #ifdef KALVOR_SSE2
-    const __m128i lt = _mm_set1_epi16('<');
-    const __m128i gt = _mm_set1_epi16('>');
-    const __m128i amp = _mm_set1_epi16('&');
-    const __m128i quot = _mm_set1_epi16('"');
-    const __m128i newline = _mm_set1_epi16('\n');
-    for (; i + 8 <= size; i += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + i));
-        const __m128i hit = _mm_or_si128(
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, lt), _mm_cmpeq_epi16(v, gt)),
-                         _mm_or_si128(_mm_cmpeq_epi16(v, amp), _mm_cmpeq_epi16(v, quot))),
-            _mm_cmpeq_epi16(v, newline));
-        if (_mm_movemask_epi8(hit) == 0)
-            continue;
-        for (int j = i; j < i + 8; ++j)
-            extra += extraOf(c[j]);
+    if (size >= 8) {
+        const __m128i lt = _mm_set1_epi16('<');
+        const __m128i gt = _mm_set1_epi16('>');
+        const __m128i amp = _mm_set1_epi16('&');
+        const __m128i quot = _mm_set1_epi16('"');
+        const __m128i newline = _mm_set1_epi16('\n');
+        const auto special = [&](int at) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + at));
+            return _mm_or_si128(
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, lt), _mm_cmpeq_epi16(v, gt)),
+                             _mm_or_si128(_mm_cmpeq_epi16(v, amp), _mm_cmpeq_epi16(v, quot))),
+                _mm_cmpeq_epi16(v, newline));
+        };
+        int extra = 0;
+        int i = 0;
+        for (; i + 32 <= size; i += 32) {
+            const __m128i hit = _mm_or_si128(_mm_or_si128(special(i), special(i + 8)),
+                                             _mm_or_si128(special(i + 16), special(i + 24)));
+            if (_mm_movemask_epi8(hit) != 0)
+                extra += extraOf(c, i, i + 32);
+        }
+        for (; i + 8 <= size; i += 8) {
+            if (_mm_movemask_epi8(special(i)) != 0)
+                extra += extraOf(c, i, i + 8);
+        }
+        // The last few, looked for in the eight that end the text.
+        if (i < size && _mm_movemask_epi8(special(size - 8)) != 0)
+            extra += extraOf(c, i, size);
+        return size + extra;
     }
 #endif
-    for (; i < size; ++i)
-        extra += extraOf(c[i]);
-    return size + extra;
+    return size + extraOf(c, 0, size);
 }
 
 // Writes a row value HTML-escaped with its line breaks as "<br/>"; returns the end.
@@ -205,18 +224,19 @@ private:
             if (close < 0)
                 break;
             const QString key = text.mid(open + 2, close - open - 2).toString();
-            int index = m_keys.indexOf(key);
-            if (index < 0) {
-                index = m_keys.size();
+            auto index = m_index.constFind(key);
+            if (index == m_index.constEnd()) {
+                index = m_index.insert(key, m_keys.size());
                 m_keys.append(key);
             }
-            s.places.append(Section::Place{start + open, start + close, index});
+            s.places.append(Section::Place{start + open, start + close, *index});
         }
         return s;
     }
 
     QString m_text;
     QStringList m_keys;
+    QHash<QString, int> m_index; // into m_keys
     bool m_hasBlock = false;
     Section m_head, m_block, m_tail;
 };
@@ -287,6 +307,31 @@ template <typename Value> Parts partsFor(const Section &section, Value value)
     return parts;
 }
 
+// Text for row values that are not strings; what it hands out stays where it is until the
+// filling ends, as the values that point into it are written last.
+class Scratch
+{
+public:
+    QChar *take(int size)
+    {
+        if (m_left < size) {
+            const int chunk = std::max(size, 4096);
+            m_chunks.emplace_back(new QChar[size_t(chunk)]);
+            m_next = m_chunks.back().get();
+            m_left = chunk;
+        }
+        QChar *at = m_next;
+        m_next += size;
+        m_left -= size;
+        return at;
+    }
+
+private:
+    std::vector<std::unique_ptr<QChar[]>> m_chunks;
+    QChar *m_next = nullptr;
+    int m_left = 0;
+};
+
 // One filling of a call: the record's top-level values escaped once, the row block planned
 // once for each combination of keys a row has, and the text written into a string of exactly
 // its final length.
@@ -320,74 +365,83 @@ public:
         std::sort(m_order.begin(), m_order.end(), [&keys, this](int a, int b) {
             return keys.at(m_rowKeys.at(a)) < keys.at(m_rowKeys.at(b));
         });
+        m_steps.fill(0, m_rowKeys.size());
+        m_present.fill('0', m_rowKeys.size());
     }
 
     QString fill(const QVariantMap &record)
     {
         const auto topValue = [this](int key) { return m_hasTop.at(key) ? Part::Top : Part::Text; };
-        const Parts head = partsFor(m_template.head(), topValue);
+        const Plan head = plan(m_template.head(), topValue);
         if (!m_template.hasBlock()) {
-            QString out(int(partsLength(head, nullptr)), Qt::Uninitialized);
-            writeParts(out.data(), head, nullptr);
+            QString out(int(head.length), Qt::Uninitialized);
+            write(out.data(), head, nullptr);
             return out;
         }
-        const Parts tail = partsFor(m_template.tail(), topValue);
+        const Plan tail = plan(m_template.tail(), topValue);
 
         const QVariantList list = record.value(specKey).toList();
         m_rows.reserve(size_t(list.size()));
         m_values.reserve(size_t(list.size()) * size_t(m_rowKeys.size()));
-        qint64 length = partsLength(head, nullptr) + partsLength(tail, nullptr);
+        qint64 length = head.length + tail.length;
         for (const QVariant &element : list)
             length += addRow(element);
         if (length > std::numeric_limits<int>::max())
             return QString();
 
         QString out(int(length), Qt::Uninitialized);
-        QChar *at = out.data();
-        at = writeParts(at, head, nullptr);
+        QChar *at = write(out.data(), head, nullptr);
         const RowValue *values = m_values.data();
-        for (const Parts *row : m_rows) {
-            at = writeParts(at, *row, values);
+        for (const Plan *row : m_rows) {
+            at = write(at, *row, values);
             values += m_rowKeys.size();
         }
-        writeParts(at, tail, nullptr);
+        write(at, tail, nullptr);
         return out;
     }
 
 private:
-    // A row's value of one key: its text (in the row or among the converted ones) and its
-    // escaped length; -1 for a key the row does not have.
+    // A row's value of one key: its text and its length once escaped.
     struct RowValue
     {
         const QChar *text;
-        int converted; // offset into m_converted when text is null
         int size;
         int length;
     };
 
-    qint64 partsLength(const Parts &parts, const RowValue *values) const
+    // A section's parts, with the length of those that are the same for every row.
+    struct Plan
     {
+        Parts parts; // a Row part's start is the index of its row key
         qint64 length = 0;
-        for (const Part &part : parts) {
+        QVector<int> rowValues;
+    };
+
+    template <typename Value> Plan plan(const Section &section, Value value) const
+    {
+        Plan plan;
+        plan.parts = partsFor(section, value);
+        for (Part &part : plan.parts) {
             switch (part.kind) {
             case Part::Text:
-                length += part.length;
+                plan.length += part.length;
                 break;
             case Part::Top:
-                length += m_top.at(part.start).size();
+                plan.length += m_top.at(part.start).size();
                 break;
             case Part::Row:
-                length += values[m_rowIndex.at(part.start)].length;
+                part.start = m_rowIndex.at(part.start);
+                plan.rowValues.append(part.start);
                 break;
             }
         }
-        return length;
+        return plan;
     }
 
-    QChar *writeParts(QChar *at, const Parts &parts, const RowValue *values) const
+    QChar *write(QChar *at, const Plan &plan, const RowValue *values) const
     {
         const QChar *text = m_template.text().constData();
-        for (const Part &part : parts) {
+        for (const Part &part : plan.parts) {
             switch (part.kind) {
             case Part::Text:
                 at = writeText(at, text + part.start, part.length);
@@ -398,10 +452,9 @@ private:
                 break;
             }
             case Part::Row: {
-                const RowValue &value = values[m_rowIndex.at(part.start)];
-                const QChar *chars = value.text ? value.text : m_converted.data() + value.converted;
-                at = value.length == value.size ? writeText(at, chars, value.size)
-                                                : writeEscaped(at, chars, value.size);
+                const RowValue &value = values[part.start];
+                at = value.length == value.size ? writeText(at, value.text, value.size)
+                                                : writeEscaped(at, value.text, value.size);
                 break;
             }
             }
@@ -422,38 +475,55 @@ private:
         const size_t first = m_values.size();
         m_values.resize(first + size_t(m_rowKeys.size()));
         RowValue *values = m_values.data() + first;
-        QByteArray &present = m_present;
-        present.fill('0', m_rowKeys.size());
-        // One walk over the row in key order finds every key the block asks for.
+        char *present = m_present.data();
+        // One walk over the row in key order finds every key the block asks for. Rows mostly
+        // have the same keys, so each is first looked for as far on as it was in the last row.
         const QStringList &keys = m_template.keys();
         auto it = row->constBegin();
         const auto end = row->constEnd();
-        for (const int i : m_order) {
+        for (int n = 0; n < m_order.size(); ++n) {
+            const int i = m_order.at(n);
             const QString &key = keys.at(m_rowKeys.at(i));
-            while (it != end && lessThan(it.key(), key))
-                ++it;
-            if (it != end && equal(it.key(), key)) {
-                present[i] = '1';
-                values[i] = rowValue(it.value());
+            auto guess = it;
+            int steps = 0;
+            for (; steps < m_steps.at(n) && guess != end; ++steps)
+                ++guess;
+            bool found = guess != end && equal(guess.key(), key);
+            if (found) {
+                it = guess;
             } else {
-                values[i] = RowValue{nullptr, 0, 0, -1};
+                // Everything up to a guess that is still before the key is before it too.
+                if (guess != end && lessThan(guess.key(), key))
+                    it = guess;
+                else
+                    steps = 0;
+                for (; it != end && lessThan(it.key(), key); ++steps)
+                    ++it;
+                found = it != end && equal(it.key(), key);
             }
+            m_steps[n] = steps;
+            present[i] = found ? '1' : '0';
+            values[i] = found ? rowValue(it.value()) : RowValue{nullptr, 0, 0};
         }
-        if (!m_last || m_last->first != present) {
-            auto plan = m_plans.find(present);
-            if (plan == m_plans.end()) {
-                const auto rowValue = [this, &present](int key) {
+        if (!m_last || m_last->first != m_present) {
+            auto known = m_plans.find(m_present);
+            if (known == m_plans.end()) {
+                const auto rowValue = [this](int key) {
                     if (m_hasTop.at(key))
                         return Part::Top;
                     const int index = m_rowIndex.at(key);
-                    return index >= 0 && present.at(index) == '1' ? Part::Row : Part::Text;
+                    return index >= 0 && m_present.at(index) == '1' ? Part::Row : Part::Text;
                 };
-                plan = m_plans.emplace(present, partsFor(m_template.block(), rowValue)).first;
+                known = m_plans.emplace(m_present, plan(m_template.block(), rowValue)).first;
             }
-            m_last = &*plan;
+            m_last = &*known;
         }
-        m_rows.push_back(&m_last->second);
-        return partsLength(m_last->second, values);
+        const Plan &rowPlan = m_last->second;
+        m_rows.push_back(&rowPlan);
+        qint64 length = rowPlan.length;
+        for (const int i : rowPlan.rowValues)
+            length += values[i].length;
+        return length;
     }
 
     RowValue rowValue(const QVariant &value)
@@ -461,49 +531,52 @@ private:
         const int type = value.userType();
         if (type == QMetaType::QString) {
             const QString &text = *static_cast<const QString *>(value.constData());
-            return RowValue{text.constData(), 0, text.size(),
+            return RowValue{text.constData(), text.size(),
                             escapedLength(text.constData(), text.size())};
         }
-        const int offset = int(m_converted.size());
         if (type == QMetaType::Int || type == QMetaType::LongLong) {
-            appendNumber(value.toLongLong());
-            const int size = int(m_converted.size()) - offset;
-            return RowValue{nullptr, offset, size, size};
+            return number(type == QMetaType::Int
+                              ? *static_cast<const int *>(value.constData())
+                              : *static_cast<const qlonglong *>(value.constData()));
         }
         const QString text = value.toString();
-        m_converted.insert(m_converted.end(), text.constBegin(), text.constEnd());
-        return RowValue{nullptr, offset, text.size(), escapedLength(text.constData(), text.size())};
+        QChar *at = m_scratch.take(text.size());
+        writeText(at, text.constData(), text.size());
+        return RowValue{at, text.size(), escapedLength(at, text.size())};
     }
 
     // The digits QString::number gives, without a string of their own.
-    void appendNumber(qlonglong number)
+    RowValue number(qlonglong value)
     {
         char digits[24];
         char *end = digits + sizeof(digits);
         char *c = end;
-        qulonglong magnitude = number < 0 ? 0 - qulonglong(number) : qulonglong(number);
+        qulonglong magnitude = value < 0 ? 0 - qulonglong(value) : qulonglong(value);
         do {
             *--c = char('0' + magnitude % 10);
             magnitude /= 10;
         } while (magnitude);
-        if (number < 0)
+        if (value < 0)
             *--c = '-';
-        for (; c != end; ++c)
-            m_converted.push_back(QLatin1Char(*c));
+        const int size = int(end - c);
+        QChar *at = m_scratch.take(size);
+        std::transform(c, end, at, [](char d) { return QLatin1Char(d); });
+        return RowValue{at, size, size};
     }
 
     const Template &m_template;
-    QVector<QString> m_top;              // by key: the escaped top-level value
-    QVector<bool> m_hasTop;              // by key
-    QVector<int> m_rowIndex;             // by key: its index among the row keys, or -1
-    QVector<int> m_rowKeys;              // the block's keys a row may fill
-    QVector<int> m_order;                // the row keys in the row's key order
-    QByteArray m_present;                // which row keys the current row has
-    std::map<QByteArray, Parts> m_plans; // by the keys a row has; its nodes stay where they are
-    const std::pair<const QByteArray, Parts> *m_last = nullptr;
-    std::vector<const Parts *> m_rows;
+    QVector<QString> m_top;  // by key: the escaped top-level value
+    QVector<bool> m_hasTop;  // by key
+    QVector<int> m_rowIndex; // by key: its index among the row keys, or -1
+    QVector<int> m_rowKeys;  // the block's keys a row may fill
+    QVector<int> m_order;    // the row keys in the row's key order
+    QVector<int> m_steps;    // in that order: how far on from the last key each was found
+    QByteArray m_present;    // which row keys the current row has
+    std::map<QByteArray, Plan> m_plans; // by the keys a row has; its nodes stay where they are
+    const std::pair<const QByteArray, Plan> *m_last = nullptr;
+    std::vector<const Plan *> m_rows;
     std::vector<RowValue> m_values; // m_rowKeys.size() for each row
-    std::vector<QChar> m_converted; // row values that are not strings, as text
+    Scratch m_scratch;
     std::vector<QVariantMap> m_convertedRows;
 };
 

@@ -83,6 +83,14 @@ private slots:
             << "{repeatBegin1}{$currency} {$a};{repeatEnd1}"
             << "{\"currency\": \"руб.\", \"spec\": [{\"currency\": \"row\", \"a\": 1}, {\"a\": 2}]}"
             << "руб. 1;руб. 2;";
+        QTest::newRow("rows with different keys each fill their own")
+            << "{repeatBegin1}{$b}{$d}{$bb};{repeatEnd1}"
+            << "{\"spec\": [{\"a\": 0, \"b\": 1, \"c\": 2, \"d\": 3}, {\"b\": 4, \"d\": 5}, "
+               "{\"a\": 6, "
+               "\"b\": 7, \"ba\": 8, \"bb\": 9, \"d\": 10}, {\"d\": 11}, {\"b\": 12}, {\"a\": 13, "
+               "\"b\": "
+               "14, \"c\": 15, \"d\": 16}, {}]}"
+            << "13{$bb};45{$bb};7109;{$b}11{$bb};12{$d}{$bb};1416{$bb};{$b}{$d}{$bb};";
         QTest::newRow("second block keeps its markers and row placeholders")
             << "{repeatBegin1}{$a}{repeatEnd1}|{repeatBegin1}{$a}{$t}{repeatEnd1}"
             << "{\"t\": \"T\", \"spec\": [{\"a\": 1}]}"
