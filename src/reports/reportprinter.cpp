@@ -381,22 +381,36 @@ public:
         const Plan tail = plan(m_template.tail(), topValue);
 
         const QVariantList list = record.value(specKey).toList();
-        m_rows.reserve(size_t(list.size()));
-        m_values.reserve(size_t(list.size()) * size_t(m_rowKeys.size()));
-        qint64 length = head.length + tail.length;
-        for (const QVariant &element : list)
-            length += addRow(element);
-        if (length > std::numeric_limits<int>::max())
-            return QString();
-
-        QString out(int(length), Qt::Uninitialized);
-        QChar *at = write(out.data(), head, nullptr);
-        const RowValue *values = m_values.data();
-        for (const Plan *row : m_rows) {
-            at = write(at, *row, values);
-            values += m_rowKeys.size();
+        m_values.resize(size_t(m_rowKeys.size()));
+        QString out;
+        qint64 used = 0;
+        // Each row is written as soon as its values are found, while they are still at hand. The
+        // text is first sized as if every row were as long as the first; longer rows grow it, and
+        // what is left over is given back at the end.
+        const auto append = [&](const Plan &plan, const RowValue *values, qint64 length) {
+            if (used + length > std::numeric_limits<int>::max())
+                return false;
+            if (used + length > out.size())
+                out.resize(int(used + length));
+            write(out.data() + used, plan, values);
+            used += length;
+            return true;
+        };
+        for (int i = 0; i < list.size(); ++i) {
+            const qint64 length = addRow(list.at(i));
+            if (i == 0) {
+                const qint64 estimate = head.length + tail.length + length * list.size();
+                out.reserve(int(std::min<qint64>(estimate, std::numeric_limits<int>::max())));
+                append(head, nullptr, head.length);
+            }
+            if (!append(*m_plan, m_values.data(), length))
+                return QString();
         }
-        write(at, tail, nullptr);
+        if (list.isEmpty())
+            append(head, nullptr, head.length);
+        if (!append(tail, nullptr, tail.length))
+            return QString();
+        out.squeeze();
         return out;
     }
 
@@ -469,12 +483,10 @@ private:
         if (element.userType() == QMetaType::QVariantMap) {
             row = static_cast<const QVariantMap *>(element.constData());
         } else {
-            m_convertedRows.push_back(element.toMap());
-            row = &m_convertedRows.back();
+            m_convertedRow = element.toMap();
+            row = &m_convertedRow;
         }
-        const size_t first = m_values.size();
-        m_values.resize(first + size_t(m_rowKeys.size()));
-        RowValue *values = m_values.data() + first;
+        RowValue *values = m_values.data();
         char *present = m_present.data();
         // One walk over the row in key order finds every key the block asks for. Rows mostly
         // have the same keys, so each is first looked for as far on as it was in the last row.
@@ -519,7 +531,7 @@ private:
             m_last = &*known;
         }
         const Plan &rowPlan = m_last->second;
-        m_rows.push_back(&rowPlan);
+        m_plan = &rowPlan;
         qint64 length = rowPlan.length;
         for (const int i : rowPlan.rowValues)
             length += values[i].length;
@@ -574,10 +586,10 @@ private:
     QByteArray m_present;    // which row keys the current row has
     std::map<QByteArray, Plan> m_plans; // by the keys a row has; its nodes stay where they are
     const std::pair<const QByteArray, Plan> *m_last = nullptr;
-    std::vector<const Plan *> m_rows;
-    std::vector<RowValue> m_values; // m_rowKeys.size() for each row
+    const Plan *m_plan = nullptr;   // the current row's
+    std::vector<RowValue> m_values; // the current row's, by row key
     Scratch m_scratch;
-    std::vector<QVariantMap> m_convertedRows;
+    QVariantMap m_convertedRow; // the current row, when it is not a map itself
 };
 
 } // namespace
