@@ -307,8 +307,8 @@ template <typename Value> Parts partsFor(const Section &section, Value value)
     return parts;
 }
 
-// Text for row values that are not strings; what it hands out stays where it is until the
-// filling ends, as the values that point into it are written last.
+// Text for row values that are not strings; what it hands out does not move while more is
+// handed out for the other values of the row.
 class Scratch
 {
 public:
@@ -333,8 +333,8 @@ private:
 };
 
 // One filling of a call: the record's top-level values escaped once, the row block planned
-// once for each combination of keys a row has, and the text written into a string of exactly
-// its final length.
+// once for each combination of keys a row has, and each row's values measured and then copied
+// straight into the text.
 class Filling
 {
 public:
