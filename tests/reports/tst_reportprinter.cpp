@@ -83,6 +83,14 @@ private slots:
             << "{repeatBegin1}{$currency} {$a};{repeatEnd1}"
             << "{\"currency\": \"руб.\", \"spec\": [{\"currency\": \"row\", \"a\": 1}, {\"a\": 2}]}"
             << "руб. 1;руб. 2;";
+        QTest::newRow("rows with different keys each fill their own")
+            << "{repeatBegin1}{$b}{$d}{$bb};{repeatEnd1}"
+            << "{\"spec\": [{\"a\": 0, \"b\": 1, \"c\": 2, \"d\": 3}, {\"b\": 4, \"d\": 5}, "
+               "{\"a\": 6, "
+               "\"b\": 7, \"ba\": 8, \"bb\": 9, \"d\": 10}, {\"d\": 11}, {\"b\": 12}, {\"a\": 13, "
+               "\"b\": "
+               "14, \"c\": 15, \"d\": 16}, {}]}"
+            << "13{$bb};45{$bb};7109;{$b}11{$bb};12{$d}{$bb};1416{$bb};{$b}{$d}{$bb};";
         QTest::newRow("second block keeps its markers and row placeholders")
             << "{repeatBegin1}{$a}{repeatEnd1}|{repeatBegin1}{$a}{$t}{repeatEnd1}"
             << "{\"t\": \"T\", \"spec\": [{\"a\": 1}]}"
@@ -94,6 +102,20 @@ private slots:
         QTest::newRow("values converted to text") << "{$n} {$d} {$b}"
                                                   << "{\"n\": 17, \"d\": 1.5, \"b\": true}"
                                                   << "17 1.5 true";
+        QTest::newRow("row values converted to text")
+            << "{repeatBegin1}{$n}|{$d}|{$b}|{$e};{repeatEnd1}"
+            << "{\"spec\": [{\"n\": 0, \"d\": 1.5, \"b\": true, \"e\": null}, {\"n\": -7, \"d\": "
+               "-0.25, \"b\": false, \"e\": \"\"}, {\"n\": -9223372036854775808}, {\"n\": "
+               "9223372036854775807}, {\"n\": 9007199254740993}, {\"n\": 1e3}]}"
+            << "0|1.5|true|;-7|-0.25|false|;-9223372036854775808|{$d}|{$b}|{$e};"
+               "9223372036854775807|{$d}|{$b}|{$e};9007199254740993|{$d}|{$b}|{$e};"
+               "1000|{$d}|{$b}|{$e};";
+        QTest::newRow("long row values are escaped wherever the characters fall")
+            << "{repeatBegin1}[{$caption}]{repeatEnd1}"
+            << "{\"spec\": [{\"caption\": \"<bcdefg&\\\"ijklmno>qrstuvw\\nyz&\"}, {\"caption\": "
+               "\"abcdefghijklmnopqrstuvwxyz\"}, {\"caption\": \"\\n\\n\\n\\n\\n\\n\\n\\n\"}]}"
+            << "[&lt;bcdefg&amp;&quot;ijklmno&gt;qrstuvw<br/>yz&amp;][abcdefghijklmnopqrstuvwxyz]"
+               "[<br/><br/><br/><br/><br/><br/><br/><br/>]";
         QTest::newRow("values are HTML-escaped, the template is not")
             << "<b>{$name}</b>{repeatBegin1}<td>{$caption}</td>{repeatEnd1}"
             << "{\"name\": \"A & <B>\", \"spec\": [{\"caption\": \"1/2\\\" <i>\\nx\"}]}"
