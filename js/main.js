@@ -326,65 +326,78 @@ function save(name) {
     }
 }
 
-function isWholeNumber(v, min, max) {
-    return typeof v === "number" && Math.floor(v) === v && v >= min && v <= max;
-}
+// Opening rebuilds every row in the closure below, over locals: this script runs in the
+// window's context, where each name from outside a function (its sibling functions, the
+// imports, even Math) is looked up anew on every use, at a cost above the row's own work.
+var RowReader = (function(common, addons, math, keys, string, parse, isArray, maxAmount) {
+    function isWholeNumber(v, min, max) {
+        return typeof v === "number" && math.floor(v) === v && v >= min && v <= max;
+    }
 
-// The section count as the sections list shows it, or null. Older files may hold a number.
-function sectionText(v) {
-    if (isWholeNumber(v, Common.MIN_SECTIONS, Common.MAX_SECTIONS))
-        return String(v);
-    if (typeof v === "string" && /^\d+$/.test(v) && String(parseInt(v, 10)) === v
-            && isWholeNumber(parseInt(v, 10), Common.MIN_SECTIONS, Common.MAX_SECTIONS))
-        return v;
-    return null;
-}
+    // The section count as the sections list shows it, or null. Older files may hold a number.
+    function sectionText(v) {
+        if (isWholeNumber(v, common.MIN_SECTIONS, common.MAX_SECTIONS))
+            return string(v);
+        if (typeof v === "string" && /^\d+$/.test(v) && string(parse(v, 10)) === v
+                && isWholeNumber(parse(v, 10), common.MIN_SECTIONS, common.MAX_SECTIONS))
+            return v;
+        return null;
+    }
 
-// The parameter record of a stored radiator row, or null when the parameter panel could
-// never have produced it: such a row is not computed at all.
-function storedRadiatorValues(stored) {
-    var model = Common.getElementById(stored.id);
-    if (!model || !isWholeNumber(stored.modelType, 0, model.types.length - 1))
-        return null;
-    var sections = sectionText(stored.sectionCount);
-    if (sections === null)
-        return null;
-    if (!isWholeNumber(stored.colorType, 0, Common.COLORTYPES.length - 1)
-            || !isWholeNumber(stored.stdColor, 0, Common.STDCOLORS.length - 1)
-            || !isWholeNumber(stored.ralColor, 0, 209)
-            || typeof stored.patina !== "boolean"
-            || !isWholeNumber(stored.connectionType, 0, 1))
-        return null;
-    // the temperature boxes' limits, and flow > return > room as the panel keeps them
-    if (!isWholeNumber(stored.tempIn, 41, 110) || !isWholeNumber(stored.tempOut, 40, 109)
-            || !isWholeNumber(stored.tempAir, 10, 50)
-            || !(stored.tempIn > stored.tempOut && stored.tempOut > stored.tempAir))
-        return null;
-    var values = {};
-    for (var k = 0; k < RADIATOR_KEYS.length; ++k)
-        values[RADIATOR_KEYS[k]] = stored[RADIATOR_KEYS[k]];
-    values.sectionCount = sections;
-    return values;
-}
+    // The parameter record of a stored radiator row, or null when the parameter panel could
+    // never have produced it: such a row is not computed at all.
+    function storedRadiatorValues(stored) {
+        var model = common.getElementById(stored.id);
+        if (!model || !isWholeNumber(stored.modelType, 0, model.types.length - 1))
+            return null;
+        var sections = sectionText(stored.sectionCount);
+        if (sections === null)
+            return null;
+        if (!isWholeNumber(stored.colorType, 0, common.COLORTYPES.length - 1)
+                || !isWholeNumber(stored.stdColor, 0, common.STDCOLORS.length - 1)
+                || !isWholeNumber(stored.ralColor, 0, 209)
+                || typeof stored.patina !== "boolean"
+                || !isWholeNumber(stored.connectionType, 0, 1))
+            return null;
+        // the temperature boxes' limits, and flow > return > room as the panel keeps them
+        if (!isWholeNumber(stored.tempIn, 41, 110) || !isWholeNumber(stored.tempOut, 40, 109)
+                || !isWholeNumber(stored.tempAir, 10, 50)
+                || !(stored.tempIn > stored.tempOut && stored.tempOut > stored.tempAir))
+            return null;
+        var values = {};
+        for (var k = 0; k < keys.length; ++k)
+            values[keys[k]] = stored[keys[k]];
+        values.sectionCount = sections;
+        return values;
+    }
 
-// The list row rebuilt from the current catalogues for a stored row, or null.
+    // The list row rebuilt from the current catalogues for a stored row, or null.
+    function loadedRow(stored, position) {
+        if (stored === null || typeof stored !== "object" || isArray(stored))
+            return null;
+        if (typeof stored.isAddons !== "boolean"
+                || !isWholeNumber(stored.amount, 1, maxAmount))
+            return null;
+        if (stored.isAddons)
+            return typeof stored.articul === "string"
+                    ? addons.specRow(stored.articul, position, stored.amount) : null;
+        var values = storedRadiatorValues(stored);
+        if (!values)
+            return null;
+        var row = common.calculate(stored.id, values);
+        if (!row)
+            return null;
+        row.isAddons = false;
+        row.amount = stored.amount;
+        return row;
+    }
+
+    return { loadedRow: loadedRow };
+})(Common, AddonsCatalogue, Math, RADIATOR_KEYS, String, parseInt, Array.isArray,
+   Number.MAX_SAFE_INTEGER);
+
 function loadedRow(stored, position) {
-    if (stored === null || typeof stored !== "object" || Array.isArray(stored))
-        return null;
-    if (typeof stored.isAddons !== "boolean" || !isWholeNumber(stored.amount, 1, Number.MAX_SAFE_INTEGER))
-        return null;
-    if (stored.isAddons)
-        return typeof stored.articul === "string"
-                ? AddonsCatalogue.specRow(stored.articul, position, stored.amount) : null;
-    var values = storedRadiatorValues(stored);
-    if (!values)
-        return null;
-    var row = Common.calculate(stored.id, values);
-    if (!row)
-        return null;
-    row.isAddons = false;
-    row.amount = stored.amount;
-    return row;
+    return RowReader.loadedRow(stored, position);
 }
 
 function leftOutText(rows) {
@@ -421,12 +434,14 @@ function load(name) {
     if (Array.isArray(record.spec)) {
         var leftOut = [];
         var rows = [];
-        for (var i = 0; i < record.spec.length; ++i) {
-            var row = loadedRow(record.spec[i], rows.length);
+        var spec = record.spec;
+        var reader = RowReader;
+        for (var i = 0; i < spec.length; ++i) {
+            var row = reader.loadedRow(spec[i], rows.length);
             if (row)
                 rows.push(row);
             else
-                leftOut.push({ number: i + 1, articul: storedArticul(record.spec[i]) });
+                leftOut.push({ number: i + 1, articul: storedArticul(spec[i]) });
         }
         // One insertion for all rows: the table sums and reports a change once, not per row.
         if (rows.length > 0)
