@@ -94,6 +94,12 @@ struct Case
     QString outputPath;
 };
 
+// The spreadsheet template as the source tree holds it.
+QString sourceTemplate()
+{
+    return qEnvironmentVariable("KALVOR_SOURCE_DIR") + QStringLiteral("/templates/ru/template.ods");
+}
+
 } // namespace
 
 class TestOfficeExport : public QObject
@@ -288,9 +294,7 @@ private slots:
     void failedWriteKeepsNothing()
     {
         OdsArchive archive;
-        QVERIFY(
-            archive.load(":/templates/ru/template.ods") ||
-            archive.load(qEnvironmentVariable("KALVOR_SOURCE_DIR") + "/templates/ru/template.ods"));
+        QVERIFY(archive.load(":/templates/ru/template.ods") || archive.load(sourceTemplate()));
         // Nobody, not even root, can create a file below a regular file.
         const QString target = m_cases.first().outputPath + QStringLiteral("/x.ods");
         QVERIFY(!archive.save(target, archive.content()));
@@ -300,8 +304,7 @@ private slots:
     void headerTokensInAscendingOrder()
     {
         OdsArchive archive;
-        QVERIFY(
-            archive.load(qEnvironmentVariable("KALVOR_SOURCE_DIR") + "/templates/ru/template.ods"));
+        QVERIFY(archive.load(sourceTemplate()));
         OdsContent content;
         QVERIFY(content.parse(archive.content()));
         const QStringList header{"Order $5", "1", "2", "Name", "Phone", "mail", "99", "руб."};
@@ -384,8 +387,7 @@ private slots:
     {
         QFETCH(int, size);
         OdsArchive archive;
-        QVERIFY(
-            archive.load(qEnvironmentVariable("KALVOR_SOURCE_DIR") + "/templates/ru/template.ods"));
+        QVERIFY(archive.load(sourceTemplate()));
         // Text that repeats, as rows do, with enough noise that no piece compresses to nothing.
         QByteArray content;
         quint32 noise = 12345;
@@ -420,8 +422,7 @@ private slots:
     void manyRowsKeepTheirOrder()
     {
         OdsArchive archive;
-        QVERIFY(
-            archive.load(qEnvironmentVariable("KALVOR_SOURCE_DIR") + "/templates/ru/template.ods"));
+        QVERIFY(archive.load(sourceTemplate()));
         OdsContent content;
         QVERIFY(content.parse(archive.content()));
         const int count = 2049;
@@ -476,8 +477,7 @@ private slots:
         QFETCH(QString, price);
         QFETCH(QString, written);
         OdsArchive archive;
-        QVERIFY(
-            archive.load(qEnvironmentVariable("KALVOR_SOURCE_DIR") + "/templates/ru/template.ods"));
+        QVERIFY(archive.load(sourceTemplate()));
         auto filled = [&](const QString &value) {
             OdsContent content;
             content.parse(archive.content());
