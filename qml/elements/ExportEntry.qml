@@ -1,11 +1,12 @@
 import QtQuick 2.5
-import ".."
 
 // One target of the export drop-down.
 Rectangle {
     id: entry
 
     property string text: ""
+    // the menu bar's one font instance names the family, rather than one instance per button
+    property string fontFamily: ""
     property string image: ""
 
     signal clicked()
@@ -13,8 +14,6 @@ Rectangle {
     width: 200
     height: 58
     color: mouseArea.containsMouse ? "black" : "#3e4045"
-
-    Fonts { id: fonts }
 
     Image {
         x: 10
@@ -30,7 +29,7 @@ Rectangle {
         clip: true
         text: entry.text
         color: "white"
-        font.family: fonts.fontRobotoMedium
+        font.family: entry.fontFamily
         font.bold: true
         font.pointSize: 12
     }

@@ -128,6 +128,7 @@ Rectangle {
             objectName: "new"
             image: "new"
             text: "Новый проект"
+            fontFamily: fonts.fontRobotoMedium
             onClicked: menu.actionNewProject()
         }
 
@@ -135,6 +136,7 @@ Rectangle {
             objectName: "open"
             image: "open"
             text: "Открыть"
+            fontFamily: fonts.fontRobotoMedium
             onClicked: menu.actionOpenProject()
         }
 
@@ -142,6 +144,7 @@ Rectangle {
             objectName: "save"
             image: "save"
             text: "Сохранить"
+            fontFamily: fonts.fontRobotoMedium
             onClicked: menu.actionSaveProject()
         }
 
@@ -151,6 +154,7 @@ Rectangle {
             objectName: "export"
             image: "export"
             text: "Экспорт"
+            fontFamily: fonts.fontRobotoMedium
             checkable: true
             rotated: false
             submenu: true
@@ -160,6 +164,7 @@ Rectangle {
             objectName: "print"
             image: "print"
             text: "Печать"
+            fontFamily: fonts.fontRobotoMedium
             onClicked: menu.actionPrint()
         }
 
@@ -169,6 +174,7 @@ Rectangle {
             objectName: "addons"
             image: "addons"
             text: "Комплектующие"
+            fontFamily: fonts.fontRobotoMedium
             checkable: true
             onClicked: menu.actionAddons()
         }
@@ -177,6 +183,7 @@ Rectangle {
             objectName: "currency"
             image: "currency" + menu.currency
             text: "Валюта"
+            fontFamily: fonts.fontRobotoMedium
             onClicked: menu.actionCurrency()
         }
 
@@ -184,6 +191,7 @@ Rectangle {
             objectName: "help"
             image: "help"
             text: "Помощь"
+            fontFamily: fonts.fontRobotoMedium
         }
     }
 
@@ -221,6 +229,7 @@ Rectangle {
                 ExportEntry {
                     objectName: "exportEntry" + index
                     text: modelData.text
+                    fontFamily: fonts.fontRobotoMedium
                     image: modelData.image
                     height: menu.itemHeight
                     onClicked: {

@@ -1,5 +1,4 @@
 import QtQuick 2.5
-import ".."
 
 // Icon button of the menu bar with its caption; optionally checkable.
 Item {
@@ -7,6 +6,8 @@ Item {
 
     property string image: ""
     property string text: ""
+    // the menu bar's one font instance names the family, rather than one instance per button
+    property string fontFamily: ""
     property bool selected: false
     property bool checkable: false
     property bool checked: false
@@ -52,8 +53,6 @@ Item {
         }
     }
 
-    Fonts { id: fonts }
-
     Rectangle {
         id: body
 
@@ -83,7 +82,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             text: button.text
             color: button.enabled ? "white" : "gray"
-            font.family: fonts.fontRobotoMedium
+            font.family: button.fontFamily
             font.bold: true
             font.pointSize: 12
         }

@@ -1,6 +1,7 @@
 import QtQuick 2.5
 import QtQuick.Controls 1.4
 import QtQuick.Controls.Styles 1.4
+import ".."
 import "../../js/common.js" as Common
 
 // The vertical list of radiator models; holds the current selection.
@@ -8,6 +9,8 @@ ScrollView {
     id: menu
 
     property Item selectedItem: null
+    // one set of the program's fonts for all the buttons
+    readonly property Item fonts: Fonts {}
 
     // the item 10 pixels above the given one, none for the first
     function itemAbove(item) {
@@ -78,6 +81,7 @@ ScrollView {
             TMenuButton {
                 objectName: "model" + modelData.id
                 rid: modelData.id
+                fontFamily: menu.fonts.fontRobotoBold
                 text: modelData.text
                 itemIndex: index
                 isLastItem: index === Common.MODELS.length - 1

@@ -1,5 +1,4 @@
 import QtQuick 2.5
-import ".."
 
 // One model of the model menu.
 Rectangle {
@@ -11,6 +10,8 @@ Rectangle {
     property bool isLastItem: false
     property bool selected: false
     property bool delim: true
+    // the menu's one font instance names the family, rather than one instance per button
+    property string fontFamily: ""
 
     signal clicked()
 
@@ -18,14 +19,12 @@ Rectangle {
     height: 50
     color: selected ? "#50a4d2" : "#d0f57566"
 
-    Fonts { id: fonts }
-
     Text {
         objectName: "name"
         anchors.centerIn: parent
         text: item.text
         color: mouseArea.containsMouse ? "#ffffe0" : "white"
-        font.family: fonts.fontRobotoBold
+        font.family: item.fontFamily
         font.bold: true
         font.pointSize: mouseArea.containsMouse ? 15 : 14
     }
