@@ -319,6 +319,8 @@ Item {
             objectName: "rows"
             model: tableRoot.model
             spacing: -1
+            // rows are made as they scroll into view, not ahead of the first frame
+            cacheBuffer: 0
             boundsBehavior: Flickable.StopAtBounds
             delegate: Rectangle {
                 id: rowItem
