@@ -14,26 +14,35 @@ function roundedDigits(value, digits) {
     return nearestDigits(x, d) || decimalDigits(x, d);
 }
 
+var POWERS = [1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8];
+
 // The common case, without any text work: a scaled value below 1e8 is within 6e-7 of its
 // 15-digit decimal, so when it lies further than 1e-6 from a half both round alike.
-// Null when the value is near a half or too large: the decimal rule decides then.
-function nearestDigits(x, d) {
+// The magnitude rounded and scaled by 10^d as a whole number, or -1 when the value is near
+// a half or too large: the decimal rule decides then.
+function nearestScaled(x, d) {
     if (d > 8)
-        return null;
-    var scaled = Math.abs(x) * Math.pow(10, d);
+        return -1;
+    var scaled = Math.abs(x) * POWERS[d];
     if (!(scaled < 1e8))
-        return null;
+        return -1;
     var whole = Math.floor(scaled);
     var rest = scaled - whole;
     if (Math.abs(rest - 0.5) <= 1e-6)
+        return -1;
+    return rest > 0.5 ? whole + 1 : whole;
+}
+
+// The quick path as the decimal rule gives its result, or null.
+function nearestDigits(x, d) {
+    var n = nearestScaled(x, d);
+    if (n < 0)
         return null;
-    if (rest > 0.5)
-        ++whole;
-    var text = String(whole);
+    var text = String(n);
     while (text.length < d + 1)
         text = "0" + text;
     return {
-        negative: x < 0 && whole !== 0,
+        negative: x < 0 && n !== 0,
         whole: text.slice(0, text.length - d),
         fraction: text.slice(text.length - d)
     };
@@ -104,6 +113,12 @@ function fixedText(value, digits) {
 
 // The value rounded to digits decimals, halves upwards.
 function roundHalfUp(value, digits) {
+    var d = digits > 0 ? Math.floor(digits) : 0;
+    var x = Number(value);
+    var n = isFinite(x) ? nearestScaled(x, d) : -1;
+    // n / 10^d is the double nearest to that decimal, as reading its text back would give
+    if (n >= 0)
+        return n === 0 ? 0 : (x < 0 ? -n : n) / POWERS[d];
     var text = fixedText(value, digits);
     return text === "" ? Number(value) : Number(text);
 }
@@ -123,7 +138,16 @@ function currencyToStr(c) {
 
 // 1412.18 with 1 decimal gives "1 412.2".
 function splitDigits(value, digits) {
-    var r = roundedDigits(value, digits);
+    var d = digits > 0 ? Math.floor(digits) : 0;
+    var x = Number(value);
+    var n = isFinite(x) ? nearestScaled(x, d) : -1;
+    if (n >= 0)
+        return groupedScaled(x < 0 && n !== 0, n, d);
+    return groupedDigits(roundedDigits(value, digits));
+}
+
+// The text of a rounding result, thousands apart; "" for none.
+function groupedDigits(r) {
     if (r === null)
         return "";
     // grouped by hand: this engine's replace() inserts twice at a zero-width match
@@ -131,6 +155,26 @@ function splitDigits(value, digits) {
     for (var i = grouped.length; i < r.whole.length; i += 3)
         grouped += " " + r.whole.slice(i, i + 3);
     return (r.negative ? "-" : "") + grouped + (r.fraction.length ? "." + r.fraction : "");
+}
+
+// The same text from the quick path's whole number n = magnitude * 10^d, by arithmetic.
+function groupedScaled(negative, n, d) {
+    var fraction = n % POWERS[d];
+    var whole = (n - fraction) / POWERS[d];
+    var text = "";
+    while (whole >= 1000) {
+        var group = whole % 1000;
+        text = " " + (group < 10 ? "00" : group < 100 ? "0" : "") + group + text;
+        whole = (whole - group) / 1000;
+    }
+    text = whole + text;
+    if (d > 0) {
+        var digitsText = String(fraction);
+        while (digitsText.length < d)
+            digitsText = "0" + digitsText;
+        text += "." + digitsText;
+    }
+    return negative ? "-" + text : text;
 }
 
 function pad(number, width) {

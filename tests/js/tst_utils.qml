@@ -59,6 +59,13 @@ TestCase {
                         || quick.fraction !== exact.fraction)
                     fail(value + " to " + d + " decimals: " + JSON.stringify(quick) + " against "
                          + JSON.stringify(exact));
+                // the texts and numbers made by arithmetic from the quick path, too
+                var text = (exact.negative ? "-" : "") + exact.whole
+                        + (exact.fraction.length ? "." + exact.fraction : "");
+                if (Utils.splitDigits(value, d) !== Utils.groupedDigits(exact)
+                        || Utils.roundHalfUp(value, d) !== Number(text))
+                    fail(value + " to " + d + " decimals: " + Utils.splitDigits(value, d) + ", "
+                         + Utils.roundHalfUp(value, d) + " against " + text);
             }
         }
         verify(answered > 50000);
