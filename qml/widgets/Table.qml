@@ -81,8 +81,13 @@ Item {
     // Appends rows to the list in one insertion, their sums taken from the rows as given.
     function appendRows(list) {
         var sums = [];
-        for (var i = 0; i < list.length; ++i)
-            sums.push(Currency.fromEuro(Number(list[i].price)) * Number(list[i].amount));
+        var currency = mainWindow.currency, eur = mainWindow.eur, usd = mainWindow.usd;
+        var currencies = Currency, number = Number;
+        for (var i = 0; i < list.length; ++i) {
+            var row = list[i];
+            sums.push(currencies.fromEuroAt(number(row.price), currency, eur, usd)
+                      * number(row.amount));
+        }
         incomingSums = sums;
         model.append(list);
         incomingSums = null;
