@@ -229,11 +229,9 @@ function inCatalogue(model, values) {
 // of values copied over it, so an `amount` that values carries is kept. Returns
 // null, instead of failing halfway, for a choice that the catalogue does not have.
 function calculate(id, values) {
-    var model = getElementById(id);
-    if (!inCatalogue(model, values))
+    var model = preparedModel(id, values);
+    if (!model)
         return null;
-    values.id = id;
-    values.foots = footsCount(Number(values.sectionCount));
     var code = articul(model, values);
     var result = {
         articul: code,
@@ -246,6 +244,35 @@ function calculate(id, values) {
     for (var i = 0; i < keys.length; ++i)
         result[keys[i]] = values[keys[i]];
     return result;
+}
+
+// The same row as calculate gives, made in values itself, for a caller that hands over a
+// record of its own: opening a project makes thousands of rows, and each copy counts.
+function calculatedRow(id, values) {
+    var model = preparedModel(id, values);
+    if (!model)
+        return null;
+    var code = articul(model, values);
+    if (values.articul === undefined)
+        values.articul = code;
+    if (values.caption === undefined)
+        values.caption = captionWith(model, values, code);
+    if (values.price === undefined)
+        values.price = calcPrice(model, values);
+    if (values.amount === undefined)
+        values.amount = 1;
+    return values;
+}
+
+// The catalogue model of a choice, after adding `id` and `foots` to values; null for a
+// choice that the catalogue does not have.
+function preparedModel(id, values) {
+    var model = getElementById(id);
+    if (!inCatalogue(model, values))
+        return null;
+    values.id = id;
+    values.foots = footsCount(Number(values.sectionCount));
+    return model;
 }
 
 // Replaces the one row of the calculation list, keeping the amount typed into it.

@@ -384,7 +384,7 @@ var RowReader = (function(common, addons, math, keys, string, parse, isArray, ma
         var values = storedRadiatorValues(stored);
         if (!values)
             return null;
-        var row = common.calculate(stored.id, values);
+        var row = common.calculatedRow(stored.id, values);
         if (!row)
             return null;
         row.isAddons = false;

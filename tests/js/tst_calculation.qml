@@ -217,6 +217,32 @@ Item {
             compare(Common.calculate(0, values).amount, 7);
         }
 
+        // Opening makes its rows in the records it hands over: the same rows as calculate.
+        function test_calculatedRow_matches_calculate() {
+            for (var m = 0; m < Common.MODELS.length; ++m) {
+                var model = Common.MODELS[m];
+                for (var t = 0; t < model.types.length; ++t) {
+                    for (var c = 0; c < Common.COLORTYPES.length; ++c) {
+                        var overrides = { modelType: t, colorType: c, sectionCount: String(3 + (m * 7 + c) % 24),
+                                          stdColor: (m + t) % 12, ralColor: (m * 31 + c) % 210,
+                                          patina: (t + c) % 2 === 0, connectionType: c % 2 };
+                        if (c === 2)
+                            overrides.amount = 9;
+                        var expected = Common.calculate(model.id, params(overrides));
+                        var made = Common.calculatedRow(model.id, params(overrides));
+                        compare(JSON.stringify(sorted(made)), JSON.stringify(sorted(expected)));
+                    }
+                }
+            }
+            compare(Common.calculatedRow(12, params({})), null);
+        }
+
+        function sorted(object) {
+            var copy = {};
+            Object.keys(object).sort().forEach(function(key) { copy[key] = object[key]; });
+            return copy;
+        }
+
         function test_calculate_outside_catalogue() {
             compare(Common.calculate(12, params({})), null);
             compare(Common.calculate(0, params({ modelType: 1 })), null);
