@@ -106,8 +106,11 @@ function increment(digitText) {
 // Plain decimal text with exactly digits decimals, halves upwards; "" for no number.
 function fixedText(value, digits) {
     var r = roundedDigits(value, digits);
-    if (r === null)
-        return "";
+    return r === null ? "" : plainText(r);
+}
+
+// The text of a rounding result, without grouping.
+function plainText(r) {
     return (r.negative ? "-" : "") + r.whole + (r.fraction.length ? "." + r.fraction : "");
 }
 
@@ -115,12 +118,13 @@ function fixedText(value, digits) {
 function roundHalfUp(value, digits) {
     var d = digits > 0 ? Math.floor(digits) : 0;
     var x = Number(value);
-    var n = isFinite(x) ? nearestScaled(x, d) : -1;
+    if (!isFinite(x))
+        return x;
+    var n = nearestScaled(x, d);
     // n / 10^d is the double nearest to that decimal, as reading its text back would give
     if (n >= 0)
         return n === 0 ? 0 : (x < 0 ? -n : n) / POWERS[d];
-    var text = fixedText(value, digits);
-    return text === "" ? Number(value) : Number(text);
+    return Number(plainText(decimalDigits(x, d)));
 }
 
 function currencyToStr(c) {
@@ -140,16 +144,16 @@ function currencyToStr(c) {
 function splitDigits(value, digits) {
     var d = digits > 0 ? Math.floor(digits) : 0;
     var x = Number(value);
-    var n = isFinite(x) ? nearestScaled(x, d) : -1;
+    if (!isFinite(x))
+        return "";
+    var n = nearestScaled(x, d);
     if (n >= 0)
         return groupedScaled(x < 0 && n !== 0, n, d);
-    return groupedDigits(roundedDigits(value, digits));
+    return groupedDigits(decimalDigits(x, d));
 }
 
-// The text of a rounding result, thousands apart; "" for none.
+// The text of a rounding result, thousands apart.
 function groupedDigits(r) {
-    if (r === null)
-        return "";
     // grouped by hand: this engine's replace() inserts twice at a zero-width match
     var grouped = r.whole.slice(0, (r.whole.length - 1) % 3 + 1);
     for (var i = grouped.length; i < r.whole.length; i += 3)
