@@ -17,8 +17,8 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QSettings>
-#include <QtMath>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -238,6 +238,7 @@ double KalvorApplication::currency(int code)
     rates->rate(code, r);
     // Rates have at most four decimals, so r * 102 is exact to 1e-6: the small bias only
     // undoes binary noise below that and lets a true half kopeck round upwards.
+    // Rounded in double: an int would wrap for a rate of some twenty million roubles.
     const double x = r * 1.02 * 100;
-    return qFloor(x + 0.5 + 1e-7) / 100.0;
+    return std::floor(x + 0.5 + 1e-7) / 100.0;
 }

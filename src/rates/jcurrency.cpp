@@ -14,12 +14,21 @@ QSettings *openCache(QObject *parent = nullptr)
                          QString(), parent);
 }
 
+// Roubles per unit that a euro or dollar rate may plausibly have; beyond these the quote comes
+// from a damaged cache or an altered reply, and every price built on it would be absurd.
+const double lowestRate = 0.01;
+const double highestRate = 1000000;
+
 bool isUsable(const QList<CurrencyQuote> &quotes, int code)
 {
     for (const CurrencyQuote &q : quotes) {
         // Only the first quote of a code is ever answered, so only that one counts.
-        if (q.numCode == code)
-            return q.nominal > 0 && std::isfinite(q.value) && q.value > 0;
+        if (q.numCode != code)
+            continue;
+        if (q.nominal <= 0 || !std::isfinite(q.value))
+            return false;
+        const double perUnit = q.value / q.nominal;
+        return perUnit >= lowestRate && perUnit <= highestRate && q.value <= highestRate;
     }
     return false;
 }

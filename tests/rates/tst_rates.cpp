@@ -327,6 +327,10 @@ private slots:
             << document(dollar + valute("R01239", "978", "EUR", "1", "Евро", "inf"));
         QTest::newRow("first euro at zero")
             << document(dollar + valute("R01239", "978", "EUR", "1", "Евро", "0") + euro);
+        QTest::newRow("euro of 25 million roubles")
+            << document(dollar + valute("R01239", "978", "EUR", "1", "Евро", "25000000"));
+        QTest::newRow("dollar below a kopeck")
+            << document(valute("R01235", "840", "USD", "1", "Доллар США", "0,0099") + euro);
         QTest::newRow("entity expansion") << entityBomb();
     }
     void parseDailyRefusesUnusableDocuments()
@@ -426,6 +430,14 @@ private slots:
         QTest::newRow("euro at zero") << with(with(usd, eur2), {{"quot/2/value", 0}}) << 0;
         QTest::newRow("euro not a number") << with(with(usd, eur2), {{"quot/2/value", "abc"}}) << 0;
         QTest::newRow("dollar nominal zero") << with(with(usd, eur2), {{"quot/1/nominal", 0}}) << 0;
+        QTest::newRow("euro of 25 million") << with(with(usd, eur2), {{"quot/2/value", 2.5e7}})
+                                            << 0;
+        QTest::newRow("euro just above a million")
+            << with(with(usd, eur2), {{"quot/2/value", 1000000.01}}) << 0;
+        QTest::newRow("dollar below a kopeck") << with(with(usd, eur2), {{"quot/1/value", 0.0099}})
+                                               << 0;
+        QTest::newRow("a million and a kopeck are the limits")
+            << with(with(usd, eur2), {{"quot/1/value", 0.01}, {"quot/2/value", 1000000}}) << 2;
         QTest::newRow("count without entries") << QVariantMap{{"quot/size", 2}} << 0;
         QTest::newRow("absurd count") << QVariantMap{{"quot/size", 2147483647}} << 0;
         QTest::newRow("not an array") << QVariantMap{{"quot", "R01239"}, {"date", "x"}} << 0;
@@ -540,6 +552,38 @@ private slots:
             QCOMPARE(eur.toDouble(), 93.83);
             QCOMPARE(usd.toDouble(), 79.8);
         }
+    }
+
+    void implausibleCachedRateNeverReachesTheWindow_data()
+    {
+        QTest::addColumn<double>("eurValue");
+        QTest::addColumn<double>("eur");
+        QTest::addColumn<double>("usd");
+        // Above about 21 million an int rounding of the surcharged rate wrapped to negative.
+        QTest::newRow("25 million: damaged") << 2.5e7 << 59.16 << 48.96;
+        QTest::newRow("a million: the highest kept") << 1e6 << 1020000.0 << 79.8;
+    }
+    void implausibleCachedRateNeverReachesTheWindow()
+    {
+        QFETCH(double, eurValue);
+        QFETCH(double, eur);
+        QFETCH(double, usd);
+        {
+            QScopedPointer<QSettings> cache(cacheStore());
+            cache->setValue("quot/size", 2);
+            cache->setValue("quot/1/numCode", 840);
+            cache->setValue("quot/1/nominal", 1);
+            cache->setValue("quot/1/value", 78.2343);
+            cache->setValue("quot/2/numCode", 978);
+            cache->setValue("quot/2/nominal", 1);
+            cache->setValue("quot/2/value", eurValue);
+            cache->sync();
+        }
+        setService(closedPortUrl());
+        QString shownEur, shownUsd;
+        QVERIFY(runProbe(&shownEur, &shownUsd));
+        QCOMPARE(shownEur.toDouble(), eur);
+        QCOMPARE(shownUsd.toDouble(), usd);
     }
 
 private:
