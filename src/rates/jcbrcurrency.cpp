@@ -1,5 +1,7 @@
 #include "jcbrcurrency.h"
 
+#include "xmlprecheck.h"
+
 #include <QDomDocument>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -12,7 +14,7 @@
 namespace {
 const int defaultTimeoutMs = 5000;
 // The bank's document is about ten kilobytes; anything far beyond is not its reply.
-const qint64 maxBodyBytes = 1024 * 1024;
+const qint64 maxBodyBytes = XmlPreCheck::maxBytes;
 
 QString childText(const QDomElement &parent, const QString &name)
 {
@@ -109,7 +111,7 @@ bool JCbrCurrency::parseDaily(const QByteArray &body)
 {
     // Bytes, not text: the document's own declaration names its encoding (windows-1251).
     QDomDocument document;
-    if (!document.setContent(body, false))
+    if (!XmlPreCheck::accepts(body) || !document.setContent(body, false))
         return false;
     const QDomElement root = document.documentElement();
 

@@ -2,6 +2,7 @@
 
 #include "platform/qhttp.h"
 #include "platform/shellopener.h"
+#include "xmlprecheck.h"
 
 #include <QAuthenticator>
 #include <QDir>
@@ -266,13 +267,13 @@ void QUpdater::done(bool error)
 
 int QUpdater::evaluateManifest(const QByteArray &bytes)
 {
+    XmlPreCheck::Failure failure;
     QDomDocument document;
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(bytes, &message, &line, &column)) {
+    if (!XmlPreCheck::accepts(bytes, &failure) ||
+        !document.setContent(bytes, &failure.message, &failure.line, &failure.column)) {
         errorText = tr("Ошибка получения информации об обновлении: %1 [%2:%3]")
-                        .arg(message, QString::number(line), QString::number(column));
+                        .arg(failure.message, QString::number(failure.line),
+                             QString::number(failure.column));
         return -1;
     }
 

@@ -372,15 +372,16 @@ private slots:
             << "/files/a.bin";
         QTest::newRow("error page that is not XML")
             << 404 << "<html><body><p>Not found</body></html>"
-            << "error:" + manifestError + "tag mismatch [1:31]"
+            << "error:" + manifestError + "Opening and ending tag mismatch. [1:31]"
             << "";
         QTest::newRow("not well-formed, with line and column")
             << 200 << "<update version=\"1\">\n  <description>x</descr>\n</update>"
-            << "error:" + manifestError + "tag mismatch [2:24]"
+            << "error:" + manifestError + "Opening and ending tag mismatch. [2:24]"
             << "";
-        QTest::newRow("empty answer") << 200 << ""
-                                      << "error:" + manifestError + "unexpected end of file [1:1]"
-                                      << "";
+        QTest::newRow("empty answer")
+            << 200 << ""
+            << "error:" + manifestError + "Premature end of document. [1:0]"
+            << "";
     }
 
     void manifestDecidesTheOutcome()
