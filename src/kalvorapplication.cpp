@@ -97,10 +97,17 @@ void KalvorApplication::warnings(QList<QQmlError> warnings)
 
 void KalvorApplication::onNeedUpdate(QString descript, bool *update)
 {
-    const auto answer = QMessageBox::question(nullptr, tr("Обнаружена новая версия программы"),
-                                              descript + tr("\nЗапустить обновление?"),
-                                              QMessageBox::Yes | QMessageBox::No);
-    if (answer == QMessageBox::Yes && update)
+    // The description comes from the update server: shown as plain text, so no markup of
+    // its own can show a picture or offer a link. Its length is bounded, so the box stays on
+    // the screen.
+    const int shownLength = 2000;
+    if (descript.size() > shownLength)
+        descript = descript.left(shownLength) + QStringLiteral("…");
+    QMessageBox box(QMessageBox::Question, tr("Обнаружена новая версия программы"),
+                    descript + tr("\nЗапустить обновление?"), QMessageBox::Yes | QMessageBox::No);
+    box.setTextFormat(Qt::PlainText);
+    box.setTextInteractionFlags(Qt::NoTextInteraction);
+    if (box.exec() == QMessageBox::Yes && update)
         *update = true;
 }
 
@@ -124,7 +131,9 @@ void KalvorApplication::updateProgressStart()
 
 void KalvorApplication::updateProgress(int done, int total)
 {
-    if (!progress)
+    // Cancelled: hidden until the download ends (the download itself goes on); a new value
+    // would show the dialog again.
+    if (!progress || progress->wasCanceled())
         return;
     progress->setMaximum(total);
     progress->setValue(done);

@@ -32,7 +32,7 @@ QString updateManifestUrl()
     const QSettings settings;
     return settings
         .value(QStringLiteral("update/url"),
-               QStringLiteral("http://update.dornvik.ru/download/kalvor/kalvor.xml"))
+               QStringLiteral("https://update.dornvik.ru/download/kalvor/kalvor.xml"))
         .toString();
 }
 } // namespace

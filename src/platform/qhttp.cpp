@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
 #include <limits>
 
@@ -35,8 +36,11 @@ bool isFailure(QNetworkReply *reply)
 
 QHttp::QHttp(QObject *parent)
     : QObject(parent), m_manager(new QNetworkAccessManager(this)),
-      m_errorString(tr("Unknown error"))
+      m_errorString(tr("Unknown error")), m_stallTimer(new QTimer(this))
 {
+    m_stallTimer->setSingleShot(true);
+    connect(m_stallTimer, &QTimer::timeout, this,
+            [this] { abortWith(tr("No data received for %1 ms").arg(m_stallTimer->interval())); });
     connect(m_manager, &QNetworkAccessManager::authenticationRequired, this,
             &QHttp::onAuthenticationRequired);
 }
@@ -69,6 +73,8 @@ int QHttp::get(const QString &path, QIODevice *to)
     request.isGet = true;
     request.path = path;
     request.device = to;
+    request.bodyLimit = m_bodyLimit;
+    request.stallMs = m_stallMs;
     return enqueue(request);
 }
 
@@ -152,9 +158,21 @@ void QHttp::startGet(const Request &request)
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                                 QNetworkRequest::ManualRedirectPolicy);
     m_device = request.device;
-    m_writeError.clear();
+    m_abortReason.clear();
     m_statusCode = 0;
+    m_received = 0;
+    m_runningLimit = request.bodyLimit;
+    if (request.stallMs > 0)
+        m_stallTimer->start(request.stallMs);
     m_reply = m_manager->get(networkRequest);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
+        // A body announced beyond the bound is refused before it arrives.
+        bool known = false;
+        const qint64 announced =
+            m_reply ? m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known) : 0;
+        if (known && m_runningLimit >= 0 && announced > m_runningLimit)
+            abortWith(tr("The answer is larger than %1 bytes").arg(m_runningLimit));
+    });
     connect(m_reply, &QIODevice::readyRead, this, &QHttp::readBody);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &QHttp::onDownloadProgress);
     connect(m_reply, &QNetworkReply::finished, this, &QHttp::onFinished);
@@ -165,19 +183,35 @@ void QHttp::readBody()
     if (!m_reply)
         return;
     const QByteArray data = m_reply->readAll();
-    if (data.isEmpty() || !m_device || !m_writeError.isEmpty())
+    if (data.isEmpty() || !m_abortReason.isEmpty())
         return;
-    if (m_device->write(data) != data.size()) {
-        m_writeError = m_device->errorString();
-        if (m_writeError.isEmpty())
-            m_writeError = tr("Write error");
-        // Not from inside the reply's own signal: its end is handled by onFinished.
-        QMetaObject::invokeMethod(m_reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    if (m_stallTimer->isActive())
+        m_stallTimer->start();
+    m_received += data.size();
+    if (m_runningLimit >= 0 && m_received > m_runningLimit) {
+        abortWith(tr("The answer is larger than %1 bytes").arg(m_runningLimit));
+        return;
     }
+    if (m_device && m_device->write(data) != data.size()) {
+        const QString error = m_device->errorString();
+        abortWith(error.isEmpty() ? tr("Write error") : error);
+    }
+}
+
+void QHttp::abortWith(const QString &reason)
+{
+    if (!m_reply || !m_abortReason.isEmpty())
+        return;
+    m_abortReason = reason;
+    m_stallTimer->stop();
+    // Not from inside the reply's own signal: its end is handled by onFinished.
+    QMetaObject::invokeMethod(m_reply, &QNetworkReply::abort, Qt::QueuedConnection);
 }
 
 void QHttp::onDownloadProgress(qint64 received, qint64 total)
 {
+    if (m_stallTimer->isActive())
+        m_stallTimer->start();
     emit dataReadProgress(clampToInt(received), clampToInt(total));
 }
 
@@ -187,14 +221,15 @@ void QHttp::onFinished()
     if (!reply)
         return;
     readBody();
+    m_stallTimer->stop();
     m_reply = nullptr;
     reply->disconnect(this);
     reply->deleteLater();
     m_device = nullptr;
     m_statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 
-    if (!m_writeError.isEmpty()) {
-        fail(m_writeError);
+    if (!m_abortReason.isEmpty()) {
+        fail(m_abortReason);
         return;
     }
     if (isFailure(reply)) {

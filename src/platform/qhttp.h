@@ -10,6 +10,7 @@
 class QIODevice;
 class QNetworkAccessManager;
 class QNetworkReply;
+class QTimer;
 
 // An HTTP client with a request queue: setHost and get are queued and run one after another
 // from the event loop; done() reports once when the queue has run dry. An HTTP error status is
@@ -32,6 +33,11 @@ public:
     int setHost(const QString &hostName, ConnectionMode mode, quint16 port = 0);
     // Writes the response body into the device as it arrives; without one it is discarded.
     int get(const QString &path, QIODevice *to = nullptr);
+
+    // Bounds for the GETs queued from now on: a body larger than maxBytes, or no byte for
+    // stallMs, ends the request as a failure. Negative or 0: no bound.
+    void setBodyLimit(qint64 maxBytes) { m_bodyLimit = maxBytes; }
+    void setStallTimeout(int stallMs) { m_stallMs = stallMs; }
 
     int currentId() const { return m_currentId; }
     bool hasPendingRequests() const { return !m_pending.isEmpty(); }
@@ -66,6 +72,8 @@ private:
         quint16 port = 0;
         QString path;
         QPointer<QIODevice> device;
+        qint64 bodyLimit = -1;
+        int stallMs = 0;
     };
 
     int enqueue(Request request);
@@ -77,6 +85,7 @@ private:
     void onFinished();
     void onAuthenticationRequired(QNetworkReply *reply, QAuthenticator *authenticator);
     void fail(const QString &text);
+    void abortWith(const QString &reason);
 
     QNetworkAccessManager *m_manager;
     QList<Request> m_pending;
@@ -86,7 +95,13 @@ private:
     quint16 m_port = 80;
     ConnectionMode m_mode = ConnectionModeHttp;
     QString m_errorString;
-    QString m_writeError;
+    // Why the running reply is being ended on our side (a write error, a bound passed).
+    QString m_abortReason;
+    qint64 m_bodyLimit = -1;
+    int m_stallMs = 0;
+    qint64 m_received = 0;
+    qint64 m_runningLimit = -1;
+    QTimer *m_stallTimer;
     int m_statusCode = 0;
     int m_lastId = 0;
     int m_currentId = 0;

@@ -2,9 +2,11 @@
 
 #include "platform/qhttp.h"
 #include "platform/shellopener.h"
+#include "platform/temporaryfolder.h"
 #include "xmlprecheck.h"
 
 #include <QAuthenticator>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDomDocument>
 #include <QFileDialog>
@@ -12,14 +14,11 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
 #include <sodium.h>
-
-#ifndef KALVOR_UPDATE_PUBLIC_KEY
-#define KALVOR_UPDATE_PUBLIC_KEY ""
-#endif
 
 namespace {
 // A Linux build reads its own installers and never downloads a Windows one.
@@ -28,6 +27,11 @@ const char sourcesElement[] = "windows";
 #else
 const char sourcesElement[] = "linux";
 #endif
+
+// Far above any installer of the program; a server sending more is not sending one.
+const qint64 maxInstallerBytes = 512 * 1024 * 1024;
+// Without a byte for this long a request is given up (the setting "update/timeout").
+const int defaultStallMs = 30000;
 
 int numberAttribute(const QDomElement &element, const QString &name)
 {
@@ -48,6 +52,21 @@ UpdateVersion readVersion(const QDomElement &element)
 QString elementText(const QDomElement &element)
 {
     return element.firstChild().nodeValue();
+}
+
+QString versionText(const UpdateVersion &v)
+{
+    return QStringLiteral("%1.%2.%3").arg(v.major).arg(v.revision).arg(v.build);
+}
+
+// The installer's name is the program's own: only an extension of the announced file, which
+// a command template may need, is kept.
+QString installerName(const QString &sourceUrl, const UpdateVersion &version)
+{
+    static const QRegularExpression extension(QStringLiteral("\\.[A-Za-z0-9]{1,10}$"));
+    const QRegularExpressionMatch m = extension.match(QUrl(sourceUrl).fileName());
+    return QStringLiteral("kalvor-") + versionText(version) +
+           (m.hasMatch() ? m.captured() : QString());
 }
 
 QByteArray decodeBase64(const QString &text)
@@ -98,6 +117,9 @@ QUpdater::QUpdater(int major, int revision, int build, const QString &url, const
     const QByteArray key = decodeBase64(trustedKey);
     if (key.size() == crypto_sign_PUBLICKEYBYTES)
         this->trustedKey = key;
+    bool ok = false;
+    const int timeout = QSettings().value(QStringLiteral("update/timeout")).toInt(&ok);
+    stallTimeout = ok && timeout > 0 ? timeout : defaultStallMs;
 
     connect(http, &QHttp::authenticationRequired, this, &QUpdater::authenticationRequired);
     connect(http, &QHttp::dataReadProgress, this, &QUpdater::dataReadProgress);
@@ -109,11 +131,6 @@ QUpdater::~QUpdater()
     // The client writes into members of ours: it must not outlive them.
     http->disconnect(this);
     delete http;
-}
-
-QString QUpdater::defaultTrustedKey()
-{
-    return QStringLiteral(KALVOR_UPDATE_PUBLIC_KEY);
 }
 
 void QUpdater::setAuthentication(const QString &userName, const QString &userPassword)
@@ -210,6 +227,8 @@ void QUpdater::request(const QString &address)
                                  ? quint16(port)
                                  : quint16(mode == QHttp::ConnectionModeHttps ? 443 : 80);
     http->setHost(u.host(QUrl::FullyDecoded), mode, usedPort);
+    http->setBodyLimit(stage == 1 ? qint64(XmlPreCheck::maxBytes) : maxInstallerBytes);
+    http->setStallTimeout(stallTimeout);
     requestId = http->get(u.path(QUrl::FullyDecoded), target);
 }
 
@@ -223,7 +242,7 @@ void QUpdater::done(bool error)
             errorText += tr("Ошибка получения информации об обновлении: ");
         } else if (stage == 2) {
             errorText += tr("Ошибка загрузки файла обновления: ");
-            file.close(); // what arrived stays in the temporary folder
+            discardDownload();
         }
         errorText += http->errorString();
         emit onError(errorText);
@@ -298,7 +317,8 @@ int QUpdater::evaluateManifest(const QByteArray &bytes)
         if (v < best)
             continue;
         best = v;
-        if (!(localVersion < v)) {
+        // Without the maker's key nothing could ever be launched: no installer is usable.
+        if (!trustedKey.isEmpty() && !(localVersion < v)) {
             sourceUrl = elementText(s);
             installCommand = s.attribute(QStringLiteral("cmd"));
             sourceSignature = s.attribute(QStringLiteral("sig"));
@@ -321,15 +341,22 @@ int QUpdater::evaluateManifest(const QByteArray &bytes)
 void QUpdater::startDownload()
 {
     stage = 2;
-    localFile = QDir::tempPath() + QLatin1Char('/') +
-                sourceUrl.mid(sourceUrl.lastIndexOf(QLatin1Char('/')) + 1);
+    downloadVersion = versionText(remoteVersion);
     file.close();
+    // The temporary folder is shared: the installer goes into a new folder that only this
+    // user may enter, under a name of the program's making, created exclusively.
+    const QString folder =
+        TemporaryFolder::createPrivate(TemporaryFolder::path(), QStringLiteral("kalvor-update-"));
+    localFile = folder.isEmpty()
+                    ? QString()
+                    : folder + QLatin1Char('/') + installerName(sourceUrl, remoteVersion);
     file.setFileName(localFile);
-    // The temporary folder is shared: whatever lies at this name (a planted file or link) is
-    // removed, never followed, and the installer is created afresh.
-    QFile::remove(localFile);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        errorText = tr("Ошибка создания файла обновления: %1").arg(file.errorString());
+    if (folder.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        errorText =
+            tr("Ошибка создания файла обновления: %1")
+                .arg(folder.isEmpty() ? tr("no usable temporary folder") : file.errorString());
+        if (!folder.isEmpty())
+            QDir().rmdir(folder);
         emit onError(errorText);
         releaseBusy();
         return;
@@ -344,7 +371,7 @@ void QUpdater::finishDownload()
     // A write that fails only now (a full disk) leaves an incomplete installer.
     if (!file.flush()) {
         errorText = tr("Ошибка загрузки файла обновления: ") + file.errorString();
-        file.close();
+        discardDownload();
         emit onError(errorText);
         releaseBusy();
         return;
@@ -358,14 +385,34 @@ void QUpdater::finishDownload()
     const QString installer = localFile;
     const QString command = installCommand;
     const QString signature = sourceSignature;
+    const QString version = downloadVersion;
     bool update = false;
     emit updateReady(&update);
     if (!update)
         return;
-    launch(installer, command, signature);
+    launch(installer, command, signature, version);
 }
 
-void QUpdater::launch(const QString &installer, const QString &command, const QString &signature)
+void QUpdater::discardDownload()
+{
+    // An incomplete installer is of no use to anyone.
+    file.close();
+    if (!localFile.isEmpty()) {
+        QFile::remove(localFile);
+        QDir().rmdir(QFileInfo(localFile).path());
+    }
+}
+
+QByteArray QUpdater::signedMessage(const QString &version, QIODevice *installer)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(installer))
+        return QByteArray();
+    return version.toLatin1() + '\n' + hash.result().toHex();
+}
+
+void QUpdater::launch(const QString &installer, const QString &command, const QString &signature,
+                      const QString &version)
 {
     QString text = fillLowestMarker(command.isEmpty() ? QStringLiteral("%1") : command, installer);
     QString pickedFile;
@@ -390,7 +437,7 @@ void QUpdater::launch(const QString &installer, const QString &command, const QS
     // to come from the maker.
     const bool allowed = text == installer || (!pickedFile.isEmpty() && text == pickedFile) ||
                          (!pickedFolder.isEmpty() && text == pickedFolder);
-    if (!allowed || !verifyInstaller(installer, signature) || !ShellOpener::open(text)) {
+    if (!allowed || !verifyInstaller(installer, signature, version) || !ShellOpener::open(text)) {
         errorText = tr("Ошибка запуска программы обновления");
         emit onError(errorText);
         return;
@@ -398,7 +445,8 @@ void QUpdater::launch(const QString &installer, const QString &command, const QS
     emit updateStarted();
 }
 
-bool QUpdater::verifyInstaller(const QString &path, const QString &signature) const
+bool QUpdater::verifyInstaller(const QString &path, const QString &signature,
+                               const QString &version) const
 {
     const QByteArray sig = decodeBase64(signature);
     if (trustedKey.size() != crypto_sign_PUBLICKEYBYTES || sig.size() != crypto_sign_BYTES)
@@ -411,17 +459,15 @@ bool QUpdater::verifyInstaller(const QString &path, const QString &signature) co
     QFile installer(path);
     if (!installer.open(QIODevice::ReadOnly))
         return false;
-    const qint64 size = installer.size();
-    QByteArray bytes;
-    const uchar *data = size > 0 ? installer.map(0, size) : nullptr;
-    if (!data) {
-        bytes = installer.readAll();
-        if (bytes.size() != size)
-            return false;
-        data = reinterpret_cast<const uchar *>(bytes.constData());
-    }
+    // The signature covers the version the file was announced as, so a correctly signed older
+    // installer cannot be offered as a newer one.
+    const QByteArray message = signedMessage(version, &installer);
+    if (message.isEmpty())
+        return false;
     return crypto_sign_verify_detached(
-               reinterpret_cast<const unsigned char *>(sig.constData()), data, quint64(size),
+               reinterpret_cast<const unsigned char *>(sig.constData()),
+               reinterpret_cast<const unsigned char *>(message.constData()),
+               quint64(message.size()),
                reinterpret_cast<const unsigned char *>(trustedKey.constData())) == 0;
 }
 

@@ -41,6 +41,10 @@ public:
     // Reads a manifest and chooses the installer: 0 a newer version with an installer for this
     // system, 1 the same version, 2 an older one, 3 newer but no installer, -1 not well-formed.
     int evaluateManifest(const QByteArray &bytes);
+    // What the maker signs for an installer announced as version ("0.9.3"): the version, a
+    // line feed and the SHA-256 of the file's bytes in lower-case hex. Empty when the file
+    // cannot be read.
+    static QByteArray signedMessage(const QString &version, QIODevice *installer);
 
 signals:
     void startProgress();
@@ -65,8 +69,11 @@ private:
     void request(const QString &address);
     void startDownload();
     void finishDownload();
-    void launch(const QString &installer, const QString &command, const QString &signature);
-    bool verifyInstaller(const QString &path, const QString &signature) const;
+    void discardDownload();
+    void launch(const QString &installer, const QString &command, const QString &signature,
+                const QString &version);
+    bool verifyInstaller(const QString &path, const QString &signature,
+                         const QString &version) const;
     void releaseBusy();
 
     int requestId = 0;
@@ -95,6 +102,9 @@ private:
     // The chosen source's "sig": kept and reset together with sourceUrl and installCommand.
     QString sourceSignature;
     QByteArray trustedKey;
+    // The version the installer being downloaded was announced as; its signature covers it.
+    QString downloadVersion;
+    int stallTimeout = 0;
 };
 
 #endif

@@ -128,7 +128,8 @@ void TestHttpServer::answer(QTcpSocket *socket, const Received &request)
 
     QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) + " Status\r\n";
     head += "Content-Type: application/octet-stream\r\n";
-    head += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
+    head += "Content-Length: " +
+            QByteArray::number(r.contentLength >= 0 ? r.contentLength : r.body.size()) + "\r\n";
     head += extra;
     head += "Connection: close\r\n\r\n";
     socket->write(head);

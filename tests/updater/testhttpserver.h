@@ -26,6 +26,7 @@ public:
         int delayMs = 0;        // wait before answering at all
         int cutAfter = -1;      // close after this many body bytes; Content-Length stays full
         QByteArray credentials; // "user:password" that basic authentication must bring
+        qint64 contentLength = -1; // announced in place of the body's own size
     };
 
     struct Received

@@ -2,8 +2,10 @@
 // user would.
 #include "testenvironment.h"
 #include "testhttpserver.h"
+#include "testsigningkey.h"
 #include "x11windows.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -11,6 +13,8 @@
 #include <QTcpServer>
 #include <QtTest>
 #include <sodium.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 const QString manifestPath = QStringLiteral("/download/kalvor/kalvor.xml");
@@ -18,13 +22,36 @@ const QString mainTitle = QStringLiteral("KALVOR v0.9.0");
 const QString newVersionTitle = QStringLiteral("Обнаружена новая версия программы");
 const QString confirmTitle = QStringLiteral("Подтверждение обновления");
 
-QByteArray manifestFor(const QString &version, const QString &installerUrl, const QString &sig)
+QByteArray manifestFor(const QString &version, const QString &installerUrl, const QString &sig,
+                       const QString &description = QStringLiteral("Новые модели"))
 {
-    return QStringLiteral("<update %1><description lang=\"ru\">Новые модели</description>"
+    return QStringLiteral("<update %1><description lang=\"ru\">%4</description>"
                           "<install><linux><source version=\"0\" revision=\"9\" sig=\"%2\">%3"
                           "</source></linux></install></update>")
-        .arg(version, sig, installerUrl)
+        .arg(version, sig, installerUrl, description.toHtmlEscaped())
         .toUtf8();
+}
+
+const QString announced = QStringLiteral("version=\"0\" revision=\"9\" build=\"3\"");
+
+// The signature the program checks: over the announced version and the file's SHA-256.
+QString signFor(const QByteArray &version, const QByteArray &installer)
+{
+    return TestSigningKey::sign(
+        version + '\n' + QCryptographicHash::hash(installer, QCryptographicHash::Sha256).toHex());
+}
+
+// The program's peak memory so far, in kilobytes.
+qint64 peakKilobytes(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
 }
 } // namespace
 
@@ -39,7 +66,8 @@ private:
         return QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort());
     }
 
-    void startProgram(const QString &updateUrl)
+    // The program as built (without a key), or the one that trusts the tests' key.
+    void startProgram(const QString &updateUrl, bool testKey = false)
     {
         QSettings s(m_env.configHome() + QStringLiteral("/dornvik/kalvor.conf"),
                     QSettings::IniFormat);
@@ -53,7 +81,9 @@ private:
         env.remove(QStringLiteral("QT_QUICK_BACKEND"));
         m_program.setProcessEnvironment(env);
         m_program.setWorkingDirectory(m_env.path());
-        m_program.start(qEnvironmentVariable("KALVOR_PROGRAM_DIR") + QStringLiteral("/kalvor"),
+        m_program.start(testKey ? qEnvironmentVariable("KALVOR_TESTKEY_PROGRAM")
+                                : qEnvironmentVariable("KALVOR_PROGRAM_DIR") +
+                                      QStringLiteral("/kalvor"),
                         QStringList());
     }
 
@@ -127,29 +157,29 @@ private slots:
         m_env.clearOpenedFiles();
     }
 
-    void newVersionIsAskedShownAndRefusedWithoutTheMakersSignature()
+    void newVersionIsAskedDownloadedAndStartedOnlyAsSigned_data()
     {
-        // Signed, but with a key of this test: the program trusts only the maker's own key.
-        QByteArray pub(crypto_sign_PUBLICKEYBYTES, 0);
-        QByteArray sec(crypto_sign_SECRETKEYBYTES, 0);
-        crypto_sign_keypair(reinterpret_cast<unsigned char *>(pub.data()),
-                            reinterpret_cast<unsigned char *>(sec.data()));
+        QTest::addColumn<QByteArray>("signedVersion");
+        QTest::newRow("signed for the announced version") << QByteArray("0.9.3");
+        // A correctly signed older installer announced as a newer one.
+        QTest::newRow("signed for 0.9.2, announced as 0.9.3") << QByteArray("0.9.2");
+    }
+
+    void newVersionIsAskedDownloadedAndStartedOnlyAsSigned()
+    {
+        QFETCH(QByteArray, signedVersion);
+        const bool genuine = signedVersion == "0.9.3";
         const QByteArray installer(512 * 1024, 'k');
-        QByteArray sig(crypto_sign_BYTES, 0);
-        crypto_sign_detached(reinterpret_cast<unsigned char *>(sig.data()), nullptr,
-                             reinterpret_cast<const unsigned char *>(installer.constData()),
-                             quint64(installer.size()),
-                             reinterpret_cast<const unsigned char *>(sec.constData()));
         TestHttpServer::Response slow;
         slow.body = installer;
         slow.chunks = 10;
         slow.chunkDelayMs = 100;
         m_server.setResponse(QStringLiteral("/files/kalvor-0.9.3.run"), slow);
         m_server.setBody(manifestPath,
-                         manifestFor(QStringLiteral("version=\"0\" revision=\"9\" build=\"3\""),
+                         manifestFor(announced,
                                      m_server.url(QStringLiteral("/files/kalvor-0.9.3.run")),
-                                     QString::fromLatin1(sig.toBase64())));
-        startProgram(m_server.url(manifestPath));
+                                     signFor(signedVersion, installer)));
+        startProgram(m_server.url(manifestPath), true);
         QVERIFY(m_program.waitForStarted());
 
         // Asked over the running window, after the splash screen has gone.
@@ -168,6 +198,16 @@ private slots:
                  (QStringList{manifestPath, QStringLiteral("/files/kalvor-0.9.3.run")}));
         QVERIFY(pressReturn(confirm));
 
+        if (genuine) {
+            // Started, and the program makes way for it.
+            QVERIFY(m_program.waitForFinished(10000));
+            QCOMPARE(m_program.exitCode(), 0);
+            QTRY_COMPARE_WITH_TIMEOUT(m_env.openedFiles().size(), 1, 5000);
+            const QFileInfo opened(m_env.openedFiles().first());
+            QCOMPARE(opened.fileName(), QStringLiteral("kalvor-0.9.3.run"));
+            QVERIFY(opened.path().startsWith(m_env.tempPath() + QStringLiteral("/kalvor-update-")));
+            return;
+        }
         // Nothing starts, and the program runs on.
         QTest::qWait(500);
         QCOMPARE(m_program.state(), QProcess::Running);
@@ -176,22 +216,80 @@ private slots:
         closeProgram();
     }
 
+    void descriptionIsShownAsWrittenNotAsHtml()
+    {
+        // A picture named by the description: rendered as HTML, the box would read it.
+        const QString picture = m_env.path() + QStringLiteral("/planted.png");
+        QImage(8, 8, QImage::Format_RGB32).save(picture);
+        const int watch = inotify_init1(IN_NONBLOCK);
+        QVERIFY(watch >= 0);
+        QVERIFY(inotify_add_watch(watch, QFile::encodeName(picture).constData(), IN_OPEN) >= 0);
+
+        const QString description =
+            QStringLiteral("<h1>Важно</h1><a href=\"%1\">ссылка</a><img src=\"file://%2\">")
+                .arg(m_server.url(QStringLiteral("/clicked")), picture);
+        m_server.setBody(manifestPath,
+                         manifestFor(announced, m_server.url(QStringLiteral("/files/k.run")),
+                                     signFor("0.9.3", "k"), description));
+        startProgram(m_server.url(manifestPath), true);
+        QVERIFY(m_program.waitForStarted());
+        const quint32 question = waitForWindow(newVersionTitle, 30000);
+        QVERIFY2(question, "no question about the new version");
+        QTest::qWait(500); // painted by now
+        const QString shots = qEnvironmentVariable("KALVOR_UPDATE_SHOTS");
+        if (!shots.isEmpty())
+            QProcess::execute(QStringLiteral("import"),
+                              {QStringLiteral("-window"), QString::number(question),
+                               shots + QStringLiteral("/update-question.png")});
+        char events[4096];
+        const ssize_t read = ::read(watch, events, sizeof events);
+        ::close(watch);
+        QVERIFY2(read <= 0, "the box opened the picture the description names");
+
+        // "No": nothing downloaded, nothing opened, the program runs on.
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("windowfocus"), QString::number(question)});
+        QTest::qWait(100);
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("key"), QStringLiteral("Escape")});
+        QTRY_VERIFY_WITH_TIMEOUT(!X11Windows::findViewable(newVersionTitle), 3000);
+        QCOMPARE(m_server.requestedTargets(), QStringList{manifestPath});
+        QVERIFY(m_env.openedFiles().isEmpty());
+        closeProgram();
+    }
+
     void nothingToUpdateChangesNothingVisible_data()
     {
         QTest::addColumn<QString>("manifest");
         QTest::addColumn<bool>("serverRuns");
+        QTest::addColumn<bool>("testKey"); // the program that trusts the tests' key
+        const QString newer = QString::fromUtf8(manifestFor(
+            announced, QStringLiteral("http://127.0.0.1:9/kalvor.run"), signFor("0.9.3", "k")));
         QTest::newRow("same version")
-            << "<update version=\"0\" revision=\"9\" build=\"0\"/>" << true;
-        QTest::newRow("broken manifest") << "<update version=\"1\"><install>" << true;
-        QTest::newRow("no server") << QString() << false;
+            << "<update version=\"0\" revision=\"9\" build=\"0\"/>" << true << false;
+        QTest::newRow("broken manifest") << "<update version=\"1\"><install>" << true << false;
+        QTest::newRow("no server") << QString() << false << false;
+        // Without a key nothing could be started, so nothing is offered.
+        QTest::newRow("newer version, build without a key") << newer << true << false;
+        // A newer version, were it not 2 MiB long.
+        QString padded = newer;
+        padded.replace(QStringLiteral("Новые модели"), QString(2 * 1024 * 1024, 'x'));
+        QTest::newRow("manifest of 2 MiB") << padded << true << true;
+        QTest::newRow("manifest nested 40,000 deep")
+            << QString(newer).replace(QStringLiteral("Новые модели"),
+                                      QStringLiteral("<a>").repeated(40000) +
+                                          QStringLiteral("</a>").repeated(40000))
+            << true << true;
     }
 
     void nothingToUpdateChangesNothingVisible()
     {
         QFETCH(QString, manifest);
         QFETCH(bool, serverRuns);
+        QFETCH(bool, testKey);
         m_server.setBody(manifestPath, manifest.toUtf8());
-        startProgram(serverRuns ? m_server.url(manifestPath) : closedPortUrl() + manifestPath);
+        startProgram(serverRuns ? m_server.url(manifestPath) : closedPortUrl() + manifestPath,
+                     testKey);
         QVERIFY(m_program.waitForStarted());
         QVERIFY(waitForWindow(mainTitle, 30000));
         QTRY_VERIFY_WITH_TIMEOUT(!X11Windows::findViewable(QStringLiteral("kalvor")), 30000);
@@ -207,6 +305,9 @@ private slots:
         }
         QVERIFY2(others.isEmpty(), qPrintable(others.join(QStringLiteral(", "))));
         QCOMPARE(m_program.state(), QProcess::Running);
+        // A generous bound: reading a large manifest whole once took gigabytes.
+        const qint64 peak = peakKilobytes(m_program.processId());
+        QVERIFY2(peak > 0 && peak < 600 * 1024, qPrintable(QString::number(peak)));
         closeProgram();
     }
 

@@ -7,7 +7,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -17,6 +19,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QSettings>
 #include <QSslSocket>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -32,7 +35,6 @@ const QString noDistro =
 const QString launchError = QStringLiteral("Ошибка запуска программы обновления");
 const QString manifestError = QStringLiteral("Ошибка получения информации об обновлении: ");
 const QString downloadError = QStringLiteral("Ошибка загрузки файла обновления: ");
-const QString creationError = QStringLiteral("Ошибка создания файла обновления: ");
 
 QString version(int major, int revision, int build)
 {
@@ -173,6 +175,13 @@ private:
         return m.replace(QLatin1String("BASE"), m_server.url(QString())).toUtf8();
     }
 
+    // What the maker signs: the announced version, a line feed, the file's SHA-256 in hex.
+    static QByteArray message(const QByteArray &installer, const QByteArray &version = "0.9.3")
+    {
+        return version + '\n' +
+               QCryptographicHash::hash(installer, QCryptographicHash::Sha256).toHex();
+    }
+
     QString sign(const QByteArray &data, const QByteArray &secretKey) const
     {
         QByteArray sig(crypto_sign_BYTES, Qt::Uninitialized);
@@ -198,7 +207,8 @@ private:
 
     QString signedAttributes(const QByteArray &installer, const QString &cmd = QString())
     {
-        QString attributes = QStringLiteral("sig=\"%1\"").arg(sign(installer, m_secretKey));
+        QString attributes =
+            QStringLiteral("sig=\"%1\"").arg(sign(message(installer), m_secretKey));
         if (!cmd.isNull())
             attributes += QStringLiteral(" cmd=\"%1\"").arg(cmd);
         return attributes;
@@ -216,6 +226,27 @@ private:
     }
 
     QString tempFile(const QString &name) const { return QDir::tempPath() + '/' + name; }
+
+    // The installers downloaded so far: each in a private folder of its own below the
+    // temporary folder.
+    QStringList downloads(const QString &below = QDir::tempPath()) const
+    {
+        QStringList files;
+        const QDir temp(below);
+        for (const QString &folder :
+             temp.entryList({QStringLiteral("kalvor-update-*")}, QDir::Dirs | QDir::Hidden)) {
+            const QDir dir(temp.filePath(folder));
+            for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden))
+                files << dir.filePath(name);
+        }
+        return files;
+    }
+
+    QString downloaded() const
+    {
+        const QStringList files = downloads();
+        return files.size() == 1 ? files.first() : QString();
+    }
 
 private slots:
     void initTestCase()
@@ -545,7 +576,9 @@ private slots:
         QUpdater *u = makeUpdater();
         QVERIFY(runCheck(u));
 
-        const QString localFile = tempFile("setup-0.9.3.exe");
+        const QString localFile = downloaded();
+        QCOMPARE(QFileInfo(localFile).fileName(), QStringLiteral("kalvor-0.9.3.exe"));
+        QCOMPARE(QFileInfo(QFileInfo(localFile).path()).permissions() & 0x0077, 0);
         QCOMPARE(opened(1), QStringList{localFile});
         QCOMPARE(m_log, (QStringList{"status:Проверка обновления", "start", "end",
                                      "status:Обнаружена новая версия: 0.9.3", "need:Новая версия",
@@ -580,90 +613,136 @@ private slots:
 
     void keyAndSignatureMadeWithOpensslAreAccepted()
     {
-        // The maker's procedure of the README, step by step.
-        const QString openssl = QStandardPaths::findExecutable("openssl");
-        if (openssl.isEmpty())
+        // The maker's procedure as README's "Signing updates" gives it: its command lines are
+        // run as they stand, in a folder holding the installer.
+        if (QStandardPaths::findExecutable("openssl").isEmpty())
             QSKIP("no openssl command");
-        bool ok = true;
-        auto run = [&](const QStringList &arguments) {
-            QProcess p;
-            p.start(openssl, arguments);
-            ok = ok && p.waitForFinished(10000) && p.exitCode() == 0;
-            return p.readAllStandardOutput();
-        };
-        const QString key = m_env.path() + "/maker.pem";
-        const QString installerPath = m_env.path() + "/kalvor-0.9.3.run";
+        QFile readme(qEnvironmentVariable("KALVOR_SOURCE_DIR") + "/README.md");
+        QVERIFY(readme.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(readme.readAll());
+        const int from = text.indexOf("## Signing updates");
+        QVERIFY(from >= 0);
+        const QString section = text.mid(from, text.indexOf("\n## ", from + 1) - from);
+        QStringList commands;
+        for (const QString &line : section.split('\n')) {
+            const QString command = line.trimmed();
+            if (line.startsWith("       ") &&
+                (command.startsWith("openssl ") || command.startsWith("printf ") ||
+                 command.startsWith("base64 ")))
+                commands << command;
+        }
+        QCOMPARE(commands.size(), 5);
+
         const QByteArray installer = installerBytes(10000);
-        writeFile(installerPath, installer);
-        run({"genpkey", "-algorithm", "ed25519", "-out", key});
-        const QByteArray der = run({"pkey", "-in", key, "-pubout", "-outform", "DER"});
-        QCOMPARE(der.size(), 44);
-        const QByteArray signature =
-            run({"pkeyutl", "-sign", "-rawin", "-inkey", key, "-in", installerPath});
-        QVERIFY(ok);
-        QCOMPARE(signature.size(), 64);
+        writeFile(m_env.path() + "/kalvor-0.9.3.run", installer);
+        QStringList outputs;
+        for (const QString &command : commands) {
+            QProcess p;
+            p.setWorkingDirectory(m_env.path());
+            p.start("/bin/sh", {"-c", command});
+            QVERIFY2(p.waitForFinished(10000) && p.exitCode() == 0, qPrintable(command));
+            outputs << QString::fromLatin1(p.readAllStandardOutput()).trimmed();
+        }
+        const QString publicKey = outputs.at(1);
+        const QString signature = outputs.at(4);
+        QCOMPARE(QByteArray::fromBase64(publicKey.toLatin1()).size(), 32);
+        QCOMPARE(QByteArray::fromBase64(signature.toLatin1()).size(), 64);
+        QCOMPARE(readFile(m_env.path() + "/kalvor-0.9.3.msg"), message(installer));
 
         m_server.setBody("/files/kalvor-0.9.3.run", installer);
-        announce("/files/kalvor-0.9.3.run",
-                 QStringLiteral("sig=\"%1\"").arg(QString::fromLatin1(signature.toBase64())));
+        announce("/files/kalvor-0.9.3.run", QStringLiteral("sig=\"%1\"").arg(signature));
         m_acceptNeed = true;
         m_acceptReady = true;
-        QUpdater *u =
-            makeUpdater(m_server.url(manifestPath), QString::fromLatin1(der.right(32).toBase64()));
+        QUpdater *u = makeUpdater(m_server.url(manifestPath), publicKey);
         QVERIFY(runCheck(u));
         QCOMPARE(m_log.last(), QStringLiteral("started"));
-        QCOMPARE(opened(1), QStringList{tempFile("kalvor-0.9.3.run")});
+        QCOMPARE(opened(1), QStringList{downloaded()});
+        QCOMPARE(QFileInfo(downloaded()).fileName(), QStringLiteral("kalvor-0.9.3.run"));
         delete u;
     }
 
     void unverifiedInstallerIsNotStarted_data()
     {
-        QTest::addColumn<QString>("signature"); // "good", "other key", or the attribute's text
+        // "good", "other key", "other bytes", "version 0.9.2" (the right file signed for
+        // another version), "file alone" (the bytes without the version), or the attribute
+        QTest::addColumn<QString>("signature");
         QTest::addColumn<QString>("cmd");
-        QTest::addColumn<bool>("trusted");
         QTest::addColumn<bool>("served");
-        QTest::newRow("bad signature") << "bytes" << QString() << true << true;
-        QTest::newRow("no signature") << QString() << QString() << true << true;
-        QTest::newRow("malformed signature") << "c2lnbmF0dXJl!" << QString() << true << true;
-        QTest::newRow("signed with another key") << "other key" << QString() << true << true;
-        QTest::newRow("no trusted key") << "good" << QString() << false << true;
+        QTest::newRow("bad signature") << "other bytes" << QString() << true;
+        QTest::newRow("no signature") << QString() << QString() << true;
+        QTest::newRow("malformed signature") << "c2lnbmF0dXJl!" << QString() << true;
+        QTest::newRow("signed with another key") << "other key" << QString() << true;
+        QTest::newRow("signed for 0.9.2, announced as 0.9.3")
+            << "version 0.9.2" << QString() << true;
+        QTest::newRow("signature of the file alone") << "file alone" << QString() << true;
         QTest::newRow("template naming another program") << "good"
-                                                         << "/usr/bin/xterm" << true << true;
+                                                         << "/usr/bin/xterm" << true;
         QTest::newRow("template with arguments") << "good"
-                                                 << "%1 /S" << true << true;
+                                                 << "%1 /S" << true;
         QTest::newRow("template hiding a second file") << "good"
-                                                       << "%1/../x" << true << true;
-        QTest::newRow("error page stored as the installer") << "good" << QString() << true << false;
+                                                       << "%1/../x" << true;
+        QTest::newRow("error page stored as the installer") << "good" << QString() << false;
     }
 
     void unverifiedInstallerIsNotStarted()
     {
         QFETCH(QString, signature);
         QFETCH(QString, cmd);
-        QFETCH(bool, trusted);
         QFETCH(bool, served);
         const QByteArray installer = installerBytes(4096);
         if (served)
             m_server.setBody("/files/setup.bin", installer);
-        QString attributes;
+        QString sig = signature;
         if (signature == "good")
-            attributes = QStringLiteral("sig=\"%1\"").arg(sign(installer, m_secretKey));
+            sig = sign(message(installer), m_secretKey);
         else if (signature == "other key")
-            attributes = QStringLiteral("sig=\"%1\"").arg(sign(installer, m_otherSecretKey));
-        else if (signature == "bytes")
-            attributes = QStringLiteral("sig=\"%1\"").arg(sign("other bytes", m_secretKey));
-        else if (!signature.isNull())
-            attributes = QStringLiteral("sig=\"%1\"").arg(signature);
+            sig = sign(message(installer), m_otherSecretKey);
+        else if (signature == "other bytes")
+            sig = sign(message("other bytes"), m_secretKey);
+        else if (signature == "version 0.9.2")
+            sig = sign(message(installer, "0.9.2"), m_secretKey);
+        else if (signature == "file alone")
+            sig = sign(installer, m_secretKey);
+        QString attributes;
+        if (!sig.isNull())
+            attributes = QStringLiteral("sig=\"%1\"").arg(sig);
         if (!cmd.isNull())
             attributes += QStringLiteral(" cmd=\"%1\"").arg(cmd);
         announce("/files/setup.bin", attributes);
         m_acceptNeed = true;
         m_acceptReady = true;
-        QUpdater *u = makeUpdater(m_server.url(manifestPath), trusted ? m_trustedKey : QString());
+        QUpdater *u = makeUpdater();
         QVERIFY(runCheck(u));
 
         QVERIFY(opened(0).isEmpty());
         QCOMPARE(m_log.mid(m_log.indexOf("ready")), (QStringList{"ready", "error:" + launchError}));
+        delete u;
+    }
+
+    void buildWithoutAKeyOffersNothing_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("no key") << QString();
+        QTest::newRow("key of the wrong length")
+            << QString::fromLatin1(QByteArray(31, 'k').toBase64());
+        QTest::newRow("key that is not base64") << QStringLiteral("not a key!");
+    }
+
+    void buildWithoutAKeyOffersNothing()
+    {
+        QFETCH(QString, key);
+        const QByteArray installer = installerBytes(4096);
+        m_server.setBody("/files/setup.bin", installer);
+        announce("/files/setup.bin", signedAttributes(installer));
+        m_acceptNeed = true;
+        m_acceptReady = true;
+        QUpdater *u = makeUpdater(m_server.url(manifestPath), key);
+        QVERIFY(runCheck(u));
+        // Nothing could be launched, so nothing is asked or downloaded.
+        QCOMPARE(m_log.filter(QRegularExpression("^(need|ready|error)")),
+                 QStringList{"error:" + noDistro});
+        QCOMPARE(m_server.requestedTargets(), QStringList{manifestPath});
+        QVERIFY(downloads().isEmpty());
         delete u;
     }
 
@@ -715,7 +794,7 @@ private slots:
         QFETCH(QString, opened);
         QFETCH(bool, error);
         auto resolve = [this](QString s) {
-            return s.replace("@INSTALLER@", tempFile("setup.bin"))
+            return s.replace("@INSTALLER@", downloaded())
                 .replace("@FILE@", m_pickedFile)
                 .replace("@DIR@", m_pickedFolder);
         };
@@ -739,7 +818,7 @@ private slots:
         delete u;
     }
 
-    void plantedFileOrLinkIsReplaced_data()
+    void whatLiesInTheTemporaryFolderIsNeverTouched_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::newRow("file") << "file";
@@ -747,18 +826,21 @@ private slots:
         QTest::newRow("dangling link") << "dangling";
     }
 
-    void plantedFileOrLinkIsReplaced()
+    void whatLiesInTheTemporaryFolderIsNeverTouched()
     {
         QFETCH(QString, kind);
-        const QString localFile = tempFile("setup.bin");
         const QString victim = m_env.path() + "/victim.txt";
         const QString missing = m_env.path() + "/missing.txt";
         writeFile(victim, "keep me");
         QFile::remove(missing);
-        if (kind == "file")
-            writeFile(localFile, "planted");
-        else
-            QVERIFY(QFile::link(kind == "link" ? victim : missing, localFile));
+        // At the name the manifest gives and at the name the program makes.
+        const QStringList planted{tempFile("setup.bin"), tempFile("kalvor-0.9.3.bin")};
+        for (const QString &path : planted) {
+            if (kind == "file")
+                writeFile(path, "planted");
+            else
+                QVERIFY(QFile::link(kind == "link" ? victim : missing, path));
+        }
 
         const QByteArray installer = installerBytes(8192);
         m_server.setBody("/files/setup.bin", installer);
@@ -769,46 +851,142 @@ private slots:
         QVERIFY(runCheck(u));
 
         QCOMPARE(m_log.last(), QStringLiteral("started"));
+        const QString localFile = downloaded();
         QCOMPARE(opened(1), QStringList{localFile});
-        QVERIFY(!QFileInfo(localFile).isSymLink());
         QCOMPARE(readFile(localFile), installer);
+        for (const QString &path : planted) {
+            QCOMPARE(QFileInfo(path).isSymLink(), kind != "file");
+            if (kind == "file")
+                QCOMPARE(readFile(path), QByteArray("planted"));
+        }
         QCOMPARE(readFile(victim), QByteArray("keep me"));
         QVERIFY(!QFile::exists(missing));
         delete u;
     }
 
-    void installerPathThatCannotBeCreatedEndsTheUpdate_data()
+    void installerNameIsTheProgramsOwn_data()
     {
-        QTest::addColumn<QString>("path");
-        QTest::newRow("folder planted at the name") << "/files/setup.bin";
-        QTest::newRow("name that is the parent folder") << "/files/..";
-        QTest::newRow("empty name") << "/files/";
+        QTest::addColumn<QString>("path"); // where the manifest says the installer is
+        QTest::addColumn<QString>("name"); // what it is saved as
+        QTest::newRow("extension kept") << "/files/setup-0.9.3.exe"
+                                        << "kalvor-0.9.3.exe";
+        QTest::newRow("only the last extension") << "/files/kalvor.tar.gz"
+                                                 << "kalvor-0.9.3.gz";
+        QTest::newRow("no file name") << "/files/"
+                                      << "kalvor-0.9.3";
+        QTest::newRow("extension that is not one") << "/files/setup.$(id)"
+                                                   << "kalvor-0.9.3";
+        QTest::newRow("climbing out of the folder") << "/files/..%2F..%2Fvictim.txt"
+                                                    << "kalvor-0.9.3.txt";
     }
 
-    void installerPathThatCannotBeCreatedEndsTheUpdate()
+    void installerNameIsTheProgramsOwn()
     {
         QFETCH(QString, path);
-        QVERIFY(QDir().mkpath(tempFile("setup.bin") + "/inside"));
-        m_server.setBody(path, "installer");
-        announce(path, QString());
+        QFETCH(QString, name);
+        const QByteArray installer = installerBytes(4096);
+        m_server.setBody(QUrl::fromPercentEncoding(path.toLatin1()), installer);
+        m_server.setBody("/victim.txt", installer); // where the dots lead once resolved
+        announce(path, signedAttributes(installer));
         m_acceptNeed = true;
+        m_acceptReady = true;
         QUpdater *u = makeUpdater();
         QVERIFY(runCheck(u));
-        QVERIFY2(m_log.last().startsWith("error:" + creationError), qPrintable(m_log.last()));
-        QVERIFY(m_log.last().size() > QString("error:" + creationError).size());
-        QCOMPARE(m_server.requestedTargets(), QStringList{manifestPath});
-        QVERIFY(QFileInfo(tempFile("setup.bin") + "/inside").isDir());
-        QVERIFY(QFileInfo(m_env.tempPath()).isDir());
-
-        // Released: a later check runs.
-        m_log.clear();
-        m_acceptNeed = false;
-        QVERIFY(runCheck(u));
-        QCOMPARE(m_server.requestedTargets().size(), 2);
+        QCOMPARE(m_log.last(), QStringLiteral("started"));
+        QCOMPARE(QFileInfo(downloaded()).fileName(), name);
+        QCOMPARE(readFile(downloaded()), installer);
+        QCOMPARE(opened(1), QStringList{downloaded()});
         delete u;
     }
 
-    void sourceWithoutSlashIsTheFileNameWhole()
+    void unusableTemporaryFolderGivesWayToTheSystems()
+    {
+        // The user's temporary folder is a file: the system's stands in.
+        const QByteArray userTemp = qgetenv("TMPDIR");
+        const QString notAFolder = m_env.path() + "/not-a-folder";
+        writeFile(notAFolder, "x");
+        qputenv("TMPDIR", QFile::encodeName(notAFolder));
+        const QByteArray installer = installerBytes(4096);
+        m_server.setBody("/files/setup.bin", installer);
+        announce("/files/setup.bin", signedAttributes(installer));
+        m_acceptNeed = true;
+        m_acceptReady = true;
+        QUpdater *u = makeUpdater();
+        const QStringList before = downloads(QStringLiteral("/tmp"));
+        const bool ran = runCheck(u);
+        qputenv("TMPDIR", userTemp);
+        QStringList made = downloads(QStringLiteral("/tmp"));
+        for (const QString &file : before)
+            made.removeAll(file);
+        for (const QString &file : made) {
+            QFile::remove(file);
+            QDir().rmdir(QFileInfo(file).path());
+        }
+        QVERIFY(ran);
+        QCOMPARE(m_log.last(), QStringLiteral("started"));
+        QCOMPARE(made.size(), 1);
+        QCOMPARE(opened(1), made);
+        QCOMPARE(readFile(notAFolder), QByteArray("x"));
+        delete u;
+    }
+
+    void boundsEndARequest_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("error"); // how the error text begins
+        for (const char *what : {"manifest above a mebibyte", "manifest that stalls"})
+            QTest::newRow(what) << what << manifestError;
+        for (const char *what : {"installer above 512 MiB", "installer that stalls"})
+            QTest::newRow(what) << what << downloadError;
+    }
+
+    void boundsEndARequest()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, error);
+        QSettings().setValue("update/timeout", 300);
+        const QByteArray installer = installerBytes(64 * 1024);
+        announce("/files/setup.bin", signedAttributes(installer));
+        TestHttpServer::Response r;
+        r.body = installer;
+        if (what == "manifest above a mebibyte") {
+            // A usable manifest, were it not so long.
+            r.body = manifest(update(
+                version(0, 9, 3),
+                description("ru", QString(2 * 1024 * 1024, 'x')) +
+                    linuxSources(source("version=\"0\" revision=\"9\"", "/files/setup.bin"))));
+            m_server.setResponse(manifestPath, r);
+        } else if (what == "manifest that stalls") {
+            r.delayMs = 3000;
+            r.body = manifest(update(version(0, 9, 0), QString()));
+            m_server.setResponse(manifestPath, r);
+        } else if (what == "installer above 512 MiB") {
+            r.contentLength = 600LL * 1024 * 1024;
+            m_server.setResponse("/files/setup.bin", r);
+        } else {
+            r.chunks = 2;
+            r.chunkDelayMs = 3000;
+            m_server.setResponse("/files/setup.bin", r);
+        }
+        m_acceptNeed = true;
+        m_acceptReady = true;
+        QUpdater *u = makeUpdater();
+        QElapsedTimer clock;
+        clock.start();
+        const bool ran = runCheck(u);
+        QSettings().remove("update/timeout");
+        QVERIFY(ran);
+        QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(m_log.last().startsWith("error:" + error), qPrintable(m_log.last()));
+        QVERIFY(m_log.filter(QRegularExpression("^(need|ready)")).size() ==
+                (error == downloadError ? 1 : 0));
+        QVERIFY(downloads().isEmpty());
+        QVERIFY(QDir(m_env.tempPath()).isEmpty());
+        QVERIFY(opened(0).isEmpty());
+        delete u;
+    }
+
+    void sourceWithoutAHostFailsTheDownload()
     {
         m_server.setBody(
             manifestPath,
@@ -817,8 +995,8 @@ private slots:
         m_acceptNeed = true;
         QUpdater *u = makeUpdater();
         QVERIFY(runCheck(u));
-        QVERIFY(QFileInfo(tempFile("setup.bin")).isFile());
         QVERIFY2(m_log.last().startsWith("error:" + downloadError), qPrintable(m_log.last()));
+        QVERIFY(downloads().isEmpty());
         delete u;
     }
 
@@ -842,8 +1020,9 @@ private slots:
         QVERIFY2(m_log.last().startsWith("error:" + downloadError), qPrintable(m_log.last()));
         QVERIFY(!m_log.contains("ready"));
         QVERIFY(opened(0).isEmpty());
-        // What arrived stays behind.
-        QCOMPARE(readFile(tempFile("setup.bin")), installer.left(64 * 1024));
+        // A cut-off installer is of no use: nothing of it is left behind.
+        QVERIFY(downloads().isEmpty());
+        QVERIFY(QDir(m_env.tempPath()).isEmpty());
         delete u;
     }
 
@@ -855,7 +1034,7 @@ private slots:
         QVERIFY(runCheck(u));
         QCOMPARE(m_log.last(), QStringLiteral("need:Новая версия"));
         QCOMPARE(m_server.requestedTargets(), QStringList{manifestPath});
-        QVERIFY(!QFile::exists(tempFile("setup.bin")));
+        QVERIFY(downloads().isEmpty());
 
         m_log.clear();
         QVERIFY(runCheck(u));
@@ -881,7 +1060,7 @@ private slots:
                  (QStringList{manifestPath, "/files/setup.bin", manifestPath}));
         QVERIFY(opened(0).isEmpty());
         QVERIFY(m_log.filter("error:").isEmpty());
-        QCOMPARE(readFile(tempFile("setup.bin")), installer);
+        QCOMPARE(readFile(downloaded()), installer);
         delete u;
     }
 
@@ -914,6 +1093,75 @@ private slots:
         QMetaObject::invokeMethod(u, "onDataReadProgress", Q_ARG(int, 5000), Q_ARG(int, 0));
         QCOMPARE(progress->maximum(), 0); // size unknown: busy indicator
         delete u;
+    }
+
+    void questionShowsTheDescriptionAsPlainText_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("shown"); // the start of the box's text
+        const QString picture = "/nonexistent/kalvor-picture.png";
+        const QString html = "<h1>Важно</h1><a href=\"http://127.0.0.1:9/x\">ссылка</a>"
+                             "<img src=\"file://" +
+                             picture + "\">";
+        QTest::newRow("markup appears as written") << html << html + "\nЗапустить обновление?";
+        QTest::newRow("a long one is cut")
+            << QString(100000, 'x') << QString(2000, 'x') + "…\nЗапустить обновление?";
+    }
+
+    void questionShowsTheDescriptionAsPlainText()
+    {
+        QFETCH(QString, description);
+        QFETCH(QString, shown);
+        KalvorApplication app;
+        Qt::TextFormat format = Qt::RichText;
+        QString labelText;
+        QSize size;
+        ModalAnswerer answerer([&](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (!box)
+                return;
+            format = box->textFormat();
+            auto *label = box->findChild<QLabel *>("qt_msgbox_label");
+            labelText = label ? label->text() : QString();
+            size = box->size();
+            box->button(QMessageBox::No)->click();
+        });
+        bool update = true;
+        app.onNeedUpdate(description, &update);
+        update = false;
+        QVERIFY(answerer.answered());
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(labelText, shown);
+        // Within an ordinary screen, whatever the server sent.
+        QVERIFY2(size.width() < 1920 && size.height() < 1080,
+                 qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+        QVERIFY(m_env.openedFiles().isEmpty());
+        app.releaseWidgets();
+    }
+
+    void cancelledProgressStaysHiddenUntilTheDownloadEnds()
+    {
+        KalvorApplication app;
+        app.updateProgressStart();
+        app.updateProgress(0, 0);
+        QProgressDialog *dialog = app.progressDialog();
+        QVERIFY(dialog && dialog->isVisible());
+        dialog->findChild<QAbstractButton *>()->click();
+        QVERIFY(dialog->isHidden());
+        // Long enough into the download for the dialog's own estimate to want it shown.
+        QTest::qWait(100);
+        for (int done = 1; done < 100; done += 10) {
+            app.updateProgress(done * 1000, 100000);
+            QCoreApplication::processEvents();
+            QVERIFY2(dialog->isHidden(), qPrintable(QString::number(done)));
+        }
+        app.updateProgressEnd();
+        QVERIFY(!app.progressDialog());
+        // The next download shows its own dialog again.
+        app.updateProgressStart();
+        QVERIFY(app.progressDialog()->isVisible());
+        app.updateProgressEnd();
+        app.releaseWidgets();
     }
 
     void applicationAsksAndShowsTheDownloadOverTheWindow()
@@ -973,7 +1221,7 @@ private slots:
         QVERIFY2(progressSeen >= 2, qPrintable(QString::number(progressSeen)));
         QCOMPARE(maximumSeen, installer.size());
         QVERIFY(!app.progressDialog());
-        QCOMPARE(opened(1), QStringList{tempFile("setup.bin")});
+        QCOMPARE(opened(1), QStringList{downloaded()});
         delete u;
         app.releaseWidgets();
     }
