@@ -16,6 +16,10 @@
 #include <QTranslator>
 #include <QWindow>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 const int versionMajor = 0;
 const int versionRevision = 9;
@@ -25,6 +29,22 @@ void splashMessage(QSplashScreen *splash, const QString &text)
 {
     splash->showMessage(text, Qt::AlignBottom | Qt::AlignLeft, Qt::gray);
     QCoreApplication::processEvents();
+}
+
+// The program's own folder, before the application object that could otherwise tell it
+// exists; empty when the system will not say.
+QString programFolder()
+{
+#ifdef Q_OS_WIN
+    wchar_t path[32768];
+    const DWORD length = GetModuleFileNameW(nullptr, path, DWORD(sizeof path / sizeof *path));
+    if (length == 0 || length >= sizeof path / sizeof *path)
+        return QString();
+    return QFileInfo(QString::fromWCharArray(path, int(length))).absolutePath();
+#else
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return self.isEmpty() ? QString() : QFileInfo(self).absolutePath();
+#endif
 }
 
 QString updateManifestUrl()
@@ -49,11 +69,16 @@ int kalvorMain(int argc, char *argv[], const QUrl &mainScene)
     // 2. Codec for 8-bit text.
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
 
-    // 3. Plug-in folders, relative to the working directory, behind the framework's own.
+    // 3. Plug-in folders behind the framework's own, below the program's folder: relative to
+    // the working directory they would load whatever plug-in lies where the program is
+    // started from.
     QStringList libraryPaths = QCoreApplication::libraryPaths();
-    libraryPaths << QStringLiteral("plugins") << QStringLiteral("plugins/imageformats")
-                 << QStringLiteral("plugins/platforms") << QStringLiteral("plugins/sqldrivers")
-                 << QStringLiteral("plugins/printsupport");
+    const QString folder = programFolder();
+    if (!folder.isEmpty()) {
+        for (const char *plugins : {"plugins", "plugins/imageformats", "plugins/platforms",
+                                    "plugins/sqldrivers", "plugins/printsupport"})
+            libraryPaths << folder + QLatin1Char('/') + QLatin1String(plugins);
+    }
     QCoreApplication::setLibraryPaths(libraryPaths);
 
     // 4. The GUI application.
