@@ -190,6 +190,13 @@ bool OfficeExport::exportCalc(const ExportPayload &payload)
         return false;
     }
 
+    // The library would open another name than the copy's: refused before the call.
+    if (!codec->canEncode(m_fileName)) {
+        library.unload();
+        m_errorText =
+            tr("Путь файла содержит символы вне кодировки Windows-1251: %1").arg(m_fileName);
+        return false;
+    }
     QByteArray path = codec->fromUnicode(m_fileName);
     QByteArray name =
         payload.data.isEmpty() ? QByteArray("dornvik") : calcText(payload.data.first());

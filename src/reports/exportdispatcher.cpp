@@ -2,6 +2,7 @@
 
 #include "exportpayload.h"
 #include "officeexport.h"
+#include "platform/temporaryfolder.h"
 #include "windowraiser.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTextCodec>
 
 namespace {
 
@@ -24,6 +26,47 @@ QString tr(const char *text)
 void showCritical(const QString &title, const QString &text)
 {
     QMessageBox::critical(nullptr, title, text, QMessageBox::Ok);
+}
+
+// Any name in the folder is taken, a link included, even one that leads nowhere: the temporary
+// folder is shared, and a planted link would send the copy elsewhere.
+bool isTaken(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+const int calcType = 2;
+
+// The office-export library takes its path in Windows-1251.
+bool encodesForCalc(const QString &path)
+{
+    QTextCodec *codec = QTextCodec::codecForName("Windows-1251");
+    return codec && codec->canEncode(path);
+}
+
+// Where the copy of an export type goes: the temporary folder, or for the office-export
+// library, whose path must be Windows-1251, a private folder below the system's one when the
+// user's path does not encode. Empty with the reason when there is none.
+QString exportFolder(int type, QString *reason)
+{
+    const QString folder = TemporaryFolder::path();
+    if (folder.isEmpty()) {
+        *reason = tr("Нет доступной временной папки");
+        return QString();
+    }
+    if (type != calcType || encodesForCalc(folder))
+        return folder;
+    const QString system = TemporaryFolder::systemPath();
+    if (encodesForCalc(system)) {
+        const QString own =
+            TemporaryFolder::createPrivate(system, QStringLiteral("kalvor-export-"));
+        if (!own.isEmpty())
+            return own;
+    }
+    *reason = tr("Путь временной папки содержит символы вне кодировки Windows-1251: %1")
+                  .arg(QDir::toNativeSeparators(folder));
+    return QString();
 }
 
 } // namespace
@@ -49,7 +92,7 @@ QString ExportDispatcher::outputPath(const QString &stem, const QString &extensi
 {
     *collision = 0;
     QString path = stem + extension;
-    for (int n = 0; QFileInfo::exists(path); ++n) {
+    for (int n = 0; isTaken(path); ++n) {
         path = stem + QString::number(n) + extension;
         *collision = n;
     }
@@ -66,19 +109,24 @@ bool ExportDispatcher::copyTemplate(const QString &source, const QString &target
     in.close();
     if (!readOk)
         return false;
+    // A link is never written through, wherever it leads.
+    if (QFileInfo(target).isSymLink())
+        return false;
     // The copy is a fresh file that the export fills and replaces at once, never the only copy
-    // of anything: QSaveFile's sync to disk buys nothing here and costs more than the copy. It
-    // is written beside the target and renamed to it; a target that exists already, or a name
-    // taken beside it, goes through QSaveFile, which replaces atomically.
-    if (!QFileInfo::exists(target)) {
-        QFile part(target + QStringLiteral(".part"));
-        if (part.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            const bool written = part.write(content) == content.size() && part.flush();
-            part.close();
-            if (written && part.error() == QFileDevice::NoError && part.rename(target))
-                return true;
-            part.remove();
-        }
+    // of anything: QSaveFile's sync to disk buys nothing here and costs more than the copy. A
+    // free name is created exclusively (which no link planted meanwhile can redirect) and
+    // removed again when the copy fails; a file that exists already goes through QSaveFile,
+    // which replaces it atomically.
+    if (!isTaken(target)) {
+        QFile fresh(target);
+        if (!fresh.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return false;
+        const bool written = fresh.write(content) == content.size() && fresh.flush();
+        fresh.close();
+        if (written && fresh.error() == QFileDevice::NoError)
+            return true;
+        fresh.remove();
+        return false;
     }
     QSaveFile out(target);
     out.setDirectWriteFallback(true);
@@ -113,7 +161,15 @@ ExportDispatcher::Outcome ExportDispatcher::exportRecord(int type, const QVarian
 
     const QString source = templatePath(type);
     const QString base = baseName(QDate::currentDate());
-    const QString stem = QDir::tempPath() + QLatin1Char('/') + base;
+    QString reason;
+    const QString folder = exportFolder(type, &reason);
+    if (folder.isEmpty()) {
+        showCritical(tr("Ошибка копирования шаблона"),
+                     tr("Невозможно создать файл: %1").arg(base + source.right(4)) +
+                         QLatin1Char('\n') + reason);
+        return outcome;
+    }
+    const QString stem = folder + QLatin1Char('/') + base;
     int collision = 0;
     outcome.outputPath = outputPath(stem, source.right(4), &collision);
     if (!copyTemplate(source, outcome.outputPath)) {

@@ -367,6 +367,107 @@ private slots:
         QVERIFY(!QFile::exists(m_env->tempPath() + "/d"));
     }
 
+    void linkAtTheNameIsTaken_data()
+    {
+        QTest::addColumn<bool>("dangling");
+        QTest::newRow("dangling link") << true;
+        QTest::newRow("link to a file") << false;
+    }
+
+    void linkAtTheNameIsTaken()
+    {
+        QFETCH(bool, dangling);
+        const QString stem = m_env->tempPath() + QLatin1Char('/') + today();
+        const QString target = m_env->path() + QStringLiteral("/link-target.ods");
+        QFile::remove(target);
+        if (!dangling) {
+            QFile victim(target);
+            QVERIFY(victim.open(QIODevice::WriteOnly));
+            victim.write("keep me");
+        }
+        QVERIFY(QFile::link(target, stem + ".ods"));
+
+        const auto outcome = ExportDispatcher::exportRecord(2, oneRowProject());
+        QVERIFY(outcome.filled);
+        QCOMPARE(outcome.outputPath, stem + "0.ods");
+        QVERIFY(QFileInfo(outcome.outputPath).size() > 1000);
+        QVERIFY(QFileInfo(stem + ".ods").isSymLink());
+        if (dangling) {
+            QVERIFY(!QFileInfo::exists(target));
+        } else {
+            QFile victim(target);
+            QVERIFY(victim.open(QIODevice::ReadOnly));
+            QCOMPARE(victim.readAll(), QByteArray("keep me"));
+        }
+        // Nor is a link written through when named directly.
+        QVERIFY(!ExportDispatcher::copyTemplate(":/templates/ru/template.ods", stem + ".ods"));
+        QVERIFY(QFileInfo(stem + ".ods").isSymLink());
+        QCOMPARE(QFileInfo::exists(target), !dangling);
+    }
+
+    void temporaryFolderThatCannotBeUsed_data()
+    {
+        QTest::addColumn<QString>("userTemp"); // below the test's folder
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("folder"); // where the copy lands: "user", "system" or a
+                                             // "private" folder below the system's
+        QTest::newRow("a file, not a folder") << "not-a-folder" << 2 << "system";
+        QTest::newRow("missing") << "missing/tmp" << 2 << "system";
+        // The office-export library takes a Windows-1251 path; the automation fillers do not.
+        QTest::newRow("outside Windows-1251, OO Calc") << "時間" << 2 << "private";
+        QTest::newRow("outside Windows-1251, MS Word") << "時間" << 1 << "user";
+    }
+
+    void temporaryFolderThatCannotBeUsed()
+    {
+        QFETCH(QString, userTemp);
+        QFETCH(int, type);
+        QFETCH(QString, folder);
+        const QString user = m_env->path() + QLatin1Char('/') + userTemp;
+        if (userTemp == "not-a-folder") {
+            QFile file(user);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else if (!userTemp.startsWith("missing")) {
+            QVERIFY(QDir().mkpath(user));
+        }
+        const QByteArray saved = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(user));
+        QScopedPointer<ModalAnswerer> box(ModalAnswerer::pressButton(QMessageBox::Ok));
+        const auto outcome = ExportDispatcher::exportRecord(type, oneRowProject());
+        qputenv("TMPDIR", saved);
+        const QFileInfo output(outcome.outputPath);
+        const bool created = output.isFile();
+        // What the test made outside its own folder goes again.
+        if (!outcome.outputPath.startsWith(m_env->path())) {
+            QFile::remove(outcome.outputPath);
+            if (output.path().contains("/kalvor-export-"))
+                QDir().rmdir(output.path());
+        }
+        QVERIFY2(created, qPrintable(outcome.outputPath));
+        QCOMPARE(output.fileName(), today() + ExportDispatcher::templatePath(type).right(4));
+        if (folder == "user") {
+            QCOMPARE(output.path(), user);
+        } else if (folder == "system") {
+            QCOMPARE(output.path(), QStringLiteral("/tmp"));
+        } else {
+            QVERIFY2(output.path().startsWith("/tmp/kalvor-export-"), qPrintable(output.path()));
+            QCOMPARE(QFile(output.path()).permissions() &
+                         (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                     QFileDevice::Permissions());
+        }
+        if (type == 2) {
+            QVERIFY(outcome.filled);
+            QFile log(m_log);
+            QVERIFY(log.open(QIODevice::ReadOnly));
+            QCOMPARE(QTextCodec::codecForName("Windows-1251")
+                         ->toUnicode(log.readAll().split('\0').at(0)),
+                     outcome.outputPath);
+        } else {
+            QCOMPARE(box->text(), QStringLiteral("Microsoft Word not found"));
+        }
+        QVERIFY(!QFileInfo::exists("/" + output.fileName()));
+    }
+
     void exceptionSlotIsTheOnlyMember()
     {
         const QMetaObject &mo = OfficeExport::staticMetaObject;
