@@ -7,6 +7,7 @@
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     fuzzApplication(argc, argv);
+    fuzzMaxLen(argc, argv, documentMaxLen);
     return 0;
 }
 
