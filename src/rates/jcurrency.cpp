@@ -1,8 +1,10 @@
 #include "jcurrency.h"
 
+#include <QFile>
 #include <QSettings>
 
 #include <cmath>
+#include <new>
 
 namespace {
 const QString quotesKey = QStringLiteral("quot");
@@ -54,6 +56,23 @@ bool JCurrency::hasEuroAndDollar(const QList<CurrencyQuote> &quotes)
 
 void JCurrency::loadCache()
 {
+    // The store decodes a value it holds in its binary form ("@Variant(...)") with the
+    // framework's data stream, which throws on an absurd count in a damaged file: the cache is
+    // then damaged like any other.
+    try {
+        readCache();
+    } catch (const std::bad_alloc &) {
+        m_quotes.clear();
+        m_cacheDamaged = true;
+    }
+    if (!hasEuroAndDollar(m_quotes)) {
+        m_quotes = builtInQuotes();
+        m_date = QDate();
+    }
+}
+
+void JCurrency::readCache()
+{
     QScopedPointer<QSettings> cache(openCache());
     m_date = cache->value(QStringLiteral("date")).toDate();
 
@@ -79,14 +98,24 @@ void JCurrency::loadCache()
         m_quotes.append(q);
     }
     cache->endArray();
+}
 
-    if (!hasEuroAndDollar(m_quotes)) {
-        m_quotes = builtInQuotes();
-        m_date = QDate();
+void JCurrency::writeCache()
+{
+    // A file that could not be read cannot be edited either: it is replaced whole.
+    if (m_cacheDamaged) {
+        QScopedPointer<QSettings> damaged(openCache());
+        QFile::remove(damaged->fileName());
+    }
+    try {
+        writeQuotes();
+        m_cacheDamaged = false;
+    } catch (const std::bad_alloc &) {
+        // Left as it is; the quotes held stay in use.
     }
 }
 
-void JCurrency::writeCache() const
+void JCurrency::writeQuotes() const
 {
     QScopedPointer<QSettings> cache(openCache());
     cache->setValue(QStringLiteral("date"), m_date);

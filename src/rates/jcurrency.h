@@ -57,7 +57,11 @@ protected:
 
 private:
     void loadCache();
-    void writeCache() const;
+    void readCache();
+    void writeCache();
+    void writeQuotes() const;
+
+    bool m_cacheDamaged = false;
 };
 
 #endif

@@ -477,6 +477,29 @@ private slots:
         }
     }
 
+    void binaryValueWithAnAbsurdCountIsADamagedCache()
+    {
+        // A list of 1.7 billion entries in the store's binary form: decoding it once threw out
+        // of the start-up and ended the program.
+        {
+            QFile f(m_env.configHome() + QStringLiteral("/Quorlant.conf"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[General]\n"
+                    "date=@Variant(\\0\\0\\0\\te\\0%\\x8b\\x1f)\n"
+                    "[quot]\n1\\numCode=840\n1\\nominal=1\n1\\value=78.2343\n"
+                    "2\\numCode=978\n2\\nominal=1\n2\\value=91.9876\nsize=2\n");
+        }
+        {
+            JCbrCurrency source;
+            QCOMPARE(describe(source.quotes()), describe(JCurrency::builtInQuotes()));
+            // The next good reply replaces the damaged file whole.
+            QVERIFY(source.update(requested));
+        }
+        JCbrCurrency later;
+        QCOMPARE(describe(later.quotes()), dailyQuotes);
+        QCOMPARE(later.date(), dailyDate);
+    }
+
     void conversionsUseTheNominal()
     {
         JCbrCurrency source;
