@@ -23,6 +23,13 @@ void check(KalvorApplication &app, int code)
 }
 } // namespace
 
+// An allocation far too large fails as it does without the sanitizer (the framework throws
+// std::bad_alloc, which the cache reader takes as a damaged file), instead of ending the run.
+extern "C" const char *__asan_default_options()
+{
+    return "allocator_may_return_null=1";
+}
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     fuzzApplication(argc, argv);
