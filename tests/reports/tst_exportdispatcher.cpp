@@ -444,7 +444,12 @@ private slots:
                 QDir().rmdir(output.path());
         }
         QVERIFY2(created, qPrintable(outcome.outputPath));
-        QCOMPARE(output.fileName(), today() + ExportDispatcher::templatePath(type).right(4));
+        // The system's folder is shared: an earlier export there may hold the plain name.
+        QVERIFY2(QRegularExpression("^" + today() + "\\d*\\" +
+                                    ExportDispatcher::templatePath(type).right(4) + "$")
+                     .match(output.fileName())
+                     .hasMatch(),
+                 qPrintable(output.fileName()));
         if (folder == "user") {
             QCOMPARE(output.path(), user);
         } else if (folder == "system") {

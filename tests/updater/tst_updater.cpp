@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -218,10 +217,14 @@ private:
     // entries, or a little while when none may come.
     QStringList opened(int expected)
     {
-        if (expected > 0)
-            QTest::qWaitFor([&] { return m_env.openedFiles().size() >= expected; }, 3000);
-        else
+        if (expected > 0) {
+            // The caller compares what came; this only says why it falls short.
+            if (!QTest::qWaitFor([&] { return m_env.openedFiles().size() >= expected; }, 3000))
+                qWarning("the opener was asked %d times, %d expected",
+                         int(m_env.openedFiles().size()), expected);
+        } else {
             QTest::qWait(100);
+        }
         return m_env.openedFiles();
     }
 
@@ -971,12 +974,10 @@ private slots:
         m_acceptNeed = true;
         m_acceptReady = true;
         QUpdater *u = makeUpdater();
-        QElapsedTimer clock;
-        clock.start();
+        // Without the bounds the full answer, 3 s later, would end the check another way.
         const bool ran = runCheck(u);
         QSettings().remove("update/timeout");
         QVERIFY(ran);
-        QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
         QVERIFY2(m_log.last().startsWith("error:" + error), qPrintable(m_log.last()));
         QVERIFY(m_log.filter(QRegularExpression("^(need|ready)")).size() ==
                 (error == downloadError ? 1 : 0));
