@@ -1,6 +1,7 @@
 #include "kalvorstartup.h"
 
 #include "kalvorapplication.h"
+#include "settingsfile.h"
 #include "updater/qupdater.h"
 
 #include <QApplication>
@@ -65,6 +66,15 @@ int kalvorMain(int argc, char *argv[], const QUrl &mainScene)
     QCoreApplication::setOrganizationDomain(QStringLiteral("dornvik.ru"));
     QCoreApplication::setApplicationVersion(
         QStringLiteral("%1.%2.%3").arg(versionMajor).arg(versionRevision).arg(versionBuild));
+
+    // A settings file that cannot be decoded would end the program at its first read: it is
+    // set aside, and the program starts with its defaults.
+    {
+        QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
+                           QCoreApplication::organizationName(),
+                           QCoreApplication::applicationName());
+        SettingsFile::setAsideIfUnreadable(settings);
+    }
 
     // 2. Codec for 8-bit text.
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));

@@ -1,10 +1,10 @@
 #include "jcurrency.h"
 
-#include <QFile>
+#include "settingsfile.h"
+
 #include <QSettings>
 
 #include <cmath>
-#include <new>
 
 namespace {
 const QString quotesKey = QStringLiteral("quot");
@@ -56,14 +56,10 @@ bool JCurrency::hasEuroAndDollar(const QList<CurrencyQuote> &quotes)
 
 void JCurrency::loadCache()
 {
-    // The store decodes a value it holds in its binary form ("@Variant(...)") with the
-    // framework's data stream, which throws on an absurd count in a damaged file: the cache is
-    // then damaged like any other.
-    try {
-        readCache();
-    } catch (const std::bad_alloc &) {
-        m_quotes.clear();
-        m_cacheDamaged = true;
+    {
+        QScopedPointer<QSettings> cache(openCache());
+        if (SettingsFile::setAsideIfUnreadable(*cache))
+            readCache();
     }
     if (!hasEuroAndDollar(m_quotes)) {
         m_quotes = builtInQuotes();
@@ -100,22 +96,7 @@ void JCurrency::readCache()
     cache->endArray();
 }
 
-void JCurrency::writeCache()
-{
-    // A file that could not be read cannot be edited either: it is replaced whole.
-    if (m_cacheDamaged) {
-        QScopedPointer<QSettings> damaged(openCache());
-        QFile::remove(damaged->fileName());
-    }
-    try {
-        writeQuotes();
-        m_cacheDamaged = false;
-    } catch (const std::bad_alloc &) {
-        // Left as it is; the quotes held stay in use.
-    }
-}
-
-void JCurrency::writeQuotes() const
+void JCurrency::writeCache() const
 {
     QScopedPointer<QSettings> cache(openCache());
     cache->setValue(QStringLiteral("date"), m_date);

@@ -58,10 +58,7 @@ protected:
 private:
     void loadCache();
     void readCache();
-    void writeCache();
-    void writeQuotes() const;
-
-    bool m_cacheDamaged = false;
+    void writeCache() const;
 };
 
 #endif

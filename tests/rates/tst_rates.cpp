@@ -489,10 +489,14 @@ private slots:
                     "[quot]\n1\\numCode=840\n1\\nominal=1\n1\\value=78.2343\n"
                     "2\\numCode=978\n2\\nominal=1\n2\\value=91.9876\nsize=2\n");
         }
+        const QByteArray damaged = cacheFile();
         {
             JCbrCurrency source;
             QCOMPARE(describe(source.quotes()), describe(JCurrency::builtInQuotes()));
-            // The next good reply replaces the damaged file whole.
+            // Set aside, not lost; the next good reply writes a fresh cache.
+            QFile aside(m_env.configHome() + QStringLiteral("/Quorlant.conf.damaged"));
+            QVERIFY(aside.open(QIODevice::ReadOnly));
+            QCOMPARE(aside.readAll(), damaged);
             QVERIFY(source.update(requested));
         }
         JCbrCurrency later;
