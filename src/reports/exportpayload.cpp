@@ -1,5 +1,7 @@
 #include "exportpayload.h"
 
+#include "sellerdetails.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -42,7 +44,10 @@ ExportPayload ExportPayload::fromRecord(int type, const QVariantMap &record)
                  << record.value(QStringLiteral("phone")).toString()
                  << record.value(QStringLiteral("email")).toString()
                  << record.value(QStringLiteral("total")).toString()
-                 << record.value(QStringLiteral("currency")).toString();
+                 << record.value(QStringLiteral("currency")).toString()
+                 << record.value(QStringLiteral("supplier"), SellerDetails::makerSupplierText())
+                        .toString()
+                 << record.value(QStringLiteral("totals")).toString();
 
     for (const QVariant &element : record.value(QStringLiteral("spec")).toList()) {
         const QVariantMap row = element.toMap();
