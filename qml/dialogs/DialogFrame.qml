@@ -38,7 +38,7 @@ Window {
 
     flags: Qt.SplashScreen | Qt.FramelessWindowHint
     modality: Qt.ApplicationModal
-    color: "transparent"
+    color: "#3e4045"
     visible: false
 
     Rectangle {
@@ -46,7 +46,6 @@ Window {
 
         width: dialog.width
         height: dialog.height
-        radius: 12
         color: "#3e4045"
         border.color: "#f57566"
         border.width: 2

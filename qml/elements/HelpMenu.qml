@@ -14,7 +14,7 @@ Item {
 
     signal chosen(int index)
 
-    width: 240
+    width: 300
     height: open ? entries.length * itemHeight + 4 : 0
     visible: height > 24
     z: 1025
