@@ -149,7 +149,6 @@ void KalvorApplication::copyAction()
     QGuiApplication::clipboard()->setText(currentCellText);
 }
 
-
 QString KalvorApplication::samplePath()
 {
     return QStringLiteral("/") + QCoreApplication::applicationDirPath() +
@@ -292,8 +291,8 @@ bool KalvorApplication::pictureReadable(QString filename)
 
 QString KalvorApplication::getPictureFileName(QString title)
 {
-    return QFileDialog::getOpenFileName(nullptr, title, QString(),
-                                        tr("Изображения (*.png *.jpg *.jpeg *.bmp);;Все файлы (*.*)"));
+    return QFileDialog::getOpenFileName(
+        nullptr, title, QString(), tr("Изображения (*.png *.jpg *.jpeg *.bmp);;Все файлы (*.*)"));
 }
 
 QString KalvorApplication::guidePath()
@@ -305,10 +304,11 @@ QVariantMap KalvorApplication::aboutInfo()
 {
     const QDate date = rates->date();
     const QString url =
-        settings->value(QStringLiteral("rates/url"), QStringLiteral("https://www.cbr.ru")).toString();
+        settings->value(QStringLiteral("rates/url"), QStringLiteral("https://www.cbr.ru"))
+            .toString();
     return {{QStringLiteral("version"), QCoreApplication::applicationVersion()},
             {QStringLiteral("ratesDate"),
              date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString()},
-            {QStringLiteral("ratesSource"),
-             date.isValid() ? tr("Банк России, %1").arg(url) : tr("курсы, встроенные в программу")}};
+            {QStringLiteral("ratesSource"), date.isValid() ? tr("Банк России, %1").arg(url)
+                                                           : tr("курсы, встроенные в программу")}};
 }

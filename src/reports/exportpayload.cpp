@@ -44,10 +44,11 @@ ExportPayload ExportPayload::fromRecord(int type, const QVariantMap &record)
                  << record.value(QStringLiteral("phone")).toString()
                  << record.value(QStringLiteral("email")).toString()
                  << record.value(QStringLiteral("total")).toString()
-                 << record.value(QStringLiteral("currency")).toString()
-                 << record.value(QStringLiteral("supplier"), SellerDetails::makerSupplierText())
-                        .toString()
-                 << record.value(QStringLiteral("totals")).toString();
+                 << record.value(QStringLiteral("currency")).toString();
+    // without the seller's details the maker supplies
+    payload.data
+        << record.value(QStringLiteral("supplier"), SellerDetails::makerSupplierText()).toString();
+    payload.data << record.value(QStringLiteral("totals")).toString();
 
     for (const QVariant &element : record.value(QStringLiteral("spec")).toList()) {
         const QVariantMap row = element.toMap();

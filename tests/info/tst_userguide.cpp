@@ -14,15 +14,16 @@ private slots:
         const QString guide = program + QStringLiteral("/guide.pdf");
         QVERIFY2(QFileInfo::exists(guide), qPrintable(guide));
         // the program opens it from its own folder
-        QCOMPARE(QFileInfo(KalvorApplication().guidePath()).fileName(), QFileInfo(guide).fileName());
+        QCOMPARE(QFileInfo(KalvorApplication().guidePath()).fileName(),
+                 QFileInfo(guide).fileName());
 
         QProcess pdf;
         pdf.start(QStringLiteral("pdftotext"), {guide, QStringLiteral("-")});
         QVERIFY(pdf.waitForFinished(30000));
         const QString text = QString::fromUtf8(pdf.readAllStandardOutput()).simplified();
-        for (const char *part : {"Экраны", "Как работать", "Клавиши", "Где что хранится",
-                                 "Подбор по мощности", "Реквизиты продавца",
-                                 "Копировать таблицу", "kalvor.conf"})
+        for (const char *part :
+             {"Экраны", "Как работать", "Клавиши", "Где что хранится", "Подбор по мощности",
+              "Реквизиты продавца", "Копировать таблицу", "kalvor.conf"})
             QVERIFY2(text.contains(QString::fromUtf8(part)), part);
 
         QProcess images;

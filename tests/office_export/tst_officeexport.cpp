@@ -163,9 +163,9 @@ private slots:
              {}},
             {"the seller's own quote with the project's totals",
              [&] {
-                 QVariantMap r = project("Дом у реки",
-                                         {row(1, "OR-650-10", radiator, "718.7", 2, "1 437.4")},
-                                         "1 437.4");
+                 QVariantMap r =
+                     project("Дом у реки", {row(1, "OR-650-10", radiator, "718.7", 2, "1 437.4")},
+                             "1 437.4");
                  r.insert("supplier", QStringLiteral("ИП Кузнецов & <партнёры>\nг. Тверь, "
                                                      "ул. Лесная, 5\nтел.: 8 900 000-00-00"));
                  r.insert("totals", QStringLiteral("Тепловая мощность радиаторов: 2 388 Вт\n"
@@ -176,8 +176,8 @@ private slots:
              "Дом у реки",
              "Ирина Волкова",
              {{"1", "OR-650-10",
-               "Чугунный радиатор KALVOR Orlanda 650/500-10 1/2\", 10 секций, вес 85.0 кг",
-               "718.7", "2", "1437.4"}},
+               "Чугунный радиатор KALVOR Orlanda 650/500-10 1/2\", 10 секций, вес 85.0 кг", "718.7",
+               "2", "1437.4"}},
              {}},
         };
 

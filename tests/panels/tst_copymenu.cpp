@@ -96,12 +96,14 @@ private slots:
         QTest::addColumn<QString>("currencyName");
         QTest::addColumn<QStringList>("first");
         QTest::addColumn<QStringList>("second");
-        QTest::newRow("roubles") << 0 << "руб."
-                                 << QStringList{"1", "0320-1056S000", "Кронштейн", "2", "57855", "115710"}
-                                 << QStringList{"2", "OR-10", "Радиатор на ножках", "3", "100965", "302895"};
-        QTest::newRow("euro") << 1 << "евро"
-                              << QStringList{"1", "0320-1056S000", "Кронштейн", "2", "718.7", "1437.4"}
-                              << QStringList{"2", "OR-10", "Радиатор на ножках", "3", "1254.2", "3762.7"};
+        QTest::newRow("roubles") << 0 << "руб." << QStringList{"1", "0320-1056S000", "Кронштейн",
+                                                               "2", "57855",         "115710"}
+                                 << QStringList{"2", "OR-10",  "Радиатор на ножках",
+                                                "3", "100965", "302895"};
+        QTest::newRow("euro") << 1 << "евро" << QStringList{"1", "0320-1056S000", "Кронштейн",
+                                                            "2", "718.7",         "1437.4"}
+                              << QStringList{"2", "OR-10",  "Радиатор на ножках",
+                                             "3", "1254.2", "3762.7"};
     }
 
     void copyTableGivesCellsWithPlainNumbers()

@@ -218,10 +218,9 @@ private slots:
             {row(3, "A-1", "Радиатор\nс ножками", "1 234.5", 12, "14 814.0"), QVariantMap()});
         const ExportPayload payload = ExportPayload::fromRecord(type, data);
         // without a seller the maker supplies; a record without totals has none
-        QCOMPARE(payload.data,
-                 QStringList({"Дом у реки", "7", "05.03.2026", "Анна Орлова", "+7 900 000-00-01",
-                              "anna@example.org", "2 469.0", "руб.",
-                              SellerDetails::makerSupplierText(), ""}));
+        QCOMPARE(payload.data, QStringList({"Дом у реки", "7", "05.03.2026", "Анна Орлова",
+                                            "+7 900 000-00-01", "anna@example.org", "2 469.0",
+                                            "руб.", SellerDetails::makerSupplierText(), ""}));
         QCOMPARE(payload.rows.size(), 2);
         QCOMPARE(payload.rows.at(0), firstRow);
         QCOMPARE(payload.rows.at(1).size(), 6);

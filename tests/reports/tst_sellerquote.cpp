@@ -19,11 +19,16 @@ namespace {
 
 QVariantMap project()
 {
-    QVariantMap row{{"idstr", 1}, {"articul", "OR-10"}, {"caption", "Чугунный радиатор"},
+    QVariantMap row{{"idstr", 1},  {"articul", "OR-10"},  {"caption", "Чугунный радиатор"},
                     {"amount", 2}, {"price", "40 000.0"}, {"summ", "80 000.0"}};
-    return {{"title", "Особняк на Лесной"}, {"number", 42}, {"datestr", "15.07.2026"},
-            {"name", "Пётр Смирнов"}, {"currency", "руб."}, {"total", "80 000.0"},
-            {"totals", "Тепловая мощность радиаторов: 1 194 Вт"}, {"spec", QVariantList{row}}};
+    return {{"title", "Особняк на Лесной"},
+            {"number", 42},
+            {"datestr", "15.07.2026"},
+            {"name", "Пётр Смирнов"},
+            {"currency", "руб."},
+            {"total", "80 000.0"},
+            {"totals", "Тепловая мощность радиаторов: 1 194 Вт"},
+            {"spec", QVariantList{row}}};
 }
 
 QString run(const QString &program, const QStringList &arguments)
@@ -80,17 +85,20 @@ private slots:
         QTest::addColumn<bool>("makerBanner");
         QTest::addColumn<bool>("problem");
         const QStringList maker{"ООО «Дорнвик-Тепло»", "www.kalvor.example"};
-        QTest::newRow("no seller: the maker") << QString() << QString() << maker << QStringList()
-                                              << true << false;
+        QTest::newRow("no seller: the maker")
+            << QString() << QString() << maker << QStringList() << true << false;
         QTest::newRow("seller with logo")
-            << "ИП Кузнецов & <b>партнёры</b>" << "logo"
+            << "ИП Кузнецов & <b>партнёры</b>"
+            << "logo"
             << QStringList{"ИП Кузнецов & <b>партнёры</b>", "г. Тверь, ул. Лесная, 5",
                            "тел.: 8 900 000-00-00", "e-mail: kuz@example.org"}
             << maker << false << false;
         QTest::newRow("seller, logo missing")
-            << "ИП Кузнецов" << "missing" << QStringList{"ИП Кузнецов"} << maker << true << true;
+            << "ИП Кузнецов"
+            << "missing" << QStringList{"ИП Кузнецов"} << maker << true << true;
         QTest::newRow("seller, logo unreadable")
-            << "ИП Кузнецов" << "broken" << QStringList{"ИП Кузнецов"} << maker << true << true;
+            << "ИП Кузнецов"
+            << "broken" << QStringList{"ИП Кузнецов"} << maker << true << true;
     }
 
     // Printed as the application object prints: through the print dialog, into a PDF.
@@ -103,10 +111,9 @@ private slots:
         QFETCH(bool, makerBanner);
         QFETCH(bool, problem);
         const QString logoPath = logo == "logo"      ? m_logo
-                                 : logo == "broken" ? m_broken
-                                 : logo == "missing"
-                                     ? m_env->path() + QStringLiteral("/none.png")
-                                     : QString();
+                                 : logo == "broken"  ? m_broken
+                                 : logo == "missing" ? m_env->path() + QStringLiteral("/none.png")
+                                                     : QString();
         KalvorApplication *app = KalvorApplication::instance();
         app->setSellerDetails({{"name", name},
                                {"address", name.isEmpty() ? "" : "г. Тверь, ул. Лесная, 5"},
@@ -143,7 +150,8 @@ private slots:
         // the maker's banner is 956 x 237, the seller's logo 300 x 100
         const QStringList sizes = imageSizes(pdf);
         QCOMPARE(sizes.size(), 1);
-        QCOMPARE(sizes.first(), makerBanner ? QStringLiteral("956x237") : QStringLiteral("300x100"));
+        QCOMPARE(sizes.first(),
+                 makerBanner ? QStringLiteral("956x237") : QStringLiteral("300x100"));
     }
 
 private:

@@ -26,8 +26,9 @@ int main(int argc, char **argv)
         return 1;
     }
     QTextDocument document;
-    document.setMetaInformation(QTextDocument::DocumentUrl,
-                                QUrl::fromLocalFile(QFileInfo(source).absoluteFilePath()).toString());
+    document.setMetaInformation(
+        QTextDocument::DocumentUrl,
+        QUrl::fromLocalFile(QFileInfo(source).absoluteFilePath()).toString());
     document.setHtml(QString::fromUtf8(in.readAll()));
 
     QPdfWriter writer(output);
