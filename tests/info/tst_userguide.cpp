@@ -23,7 +23,7 @@ private slots:
         const QString text = QString::fromUtf8(pdf.readAllStandardOutput()).simplified();
         for (const char *part :
              {"Экраны", "Как работать", "Клавиши", "Где что хранится", "Подбор по мощности",
-              "Реквизиты продавца", "Копировать таблицу", "kalvor.conf"})
+              "Реквизиты продавца", "Копировать таблицу", "Ctrl+Shift+Z", "kalvor.conf"})
             QVERIFY2(text.contains(QString::fromUtf8(part)), part);
 
         QProcess images;
