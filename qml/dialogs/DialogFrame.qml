@@ -12,8 +12,6 @@ Window {
     property string caption: ""
     default property alias content: ground.data
 
-    signal closed()
-
     function centre() {
         var owner = transientParent;
         if (owner) {
@@ -33,7 +31,6 @@ Window {
 
     function close() {
         hide();
-        closed();
     }
 
     flags: Qt.SplashScreen | Qt.FramelessWindowHint

@@ -40,7 +40,7 @@ DialogFrame {
         var watts = Sizing.requiredWatts(wattsField.text);
         if (watts === null) {
             lines = [];
-            show_();
+            showLines();
             message = "Введите требуемую тепловую мощность в ваттах: число больше нуля.";
             wattsField.forceActiveFocus();
             return;
@@ -49,7 +49,7 @@ DialogFrame {
         message = lines.length > 0 ? ""
                 : "Ни один радиатор, даже парой одинаковых по 26 секций, не дает "
                   + Utils.splitDigits(watts, 0) + " Вт при этих температурах.";
-        show_();
+        showLines();
         if (lines.length > 0) {
             table.selection.clear();
             table.currentRow = 0;
@@ -59,7 +59,7 @@ DialogFrame {
     }
 
     // the lines in the order of the sorted column
-    function show_() {
+    function showLines() {
         var ordered = Sizing.sorted(lines, table.sortIndicatorColumn,
                                     table.sortIndicatorOrder === Qt.DescendingOrder);
         shown = ordered;
@@ -160,8 +160,8 @@ DialogFrame {
         width: parent.width
         model: results
         sortIndicatorVisible: true
-        onSortIndicatorColumnChanged: dialog.show_()
-        onSortIndicatorOrderChanged: dialog.show_()
+        onSortIndicatorColumnChanged: dialog.showLines()
+        onSortIndicatorOrderChanged: dialog.showLines()
         onDoubleClicked: dialog.choose(row)
         Keys.onReturnPressed: dialog.choose(currentRow)
         Keys.onEnterPressed: dialog.choose(currentRow)
