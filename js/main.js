@@ -3,6 +3,8 @@
 .import "common.js" as Common
 .import "addons.js" as AddonsCatalogue
 .import "descripts.js" as Descripts
+.import "totals.js" as Totals
+.import "dealer.js" as Dealer
 
 // The project actions of the main window. Not a library: it runs in the context of
 // main.qml and reaches the window and its parts by name (mainWindow, menuBar, modelMenu,
@@ -226,11 +228,13 @@ function saveProject() {
 }
 
 function exportTo(index) {
-    App.officeExport(index, prepareData());
+    Dealer.noteUnreadableLogo();
+    App.officeExport(index, Totals.withTotals(prepareData()));
 }
 
 function printProject() {
-    App.print(prepareData());
+    Dealer.noteUnreadableLogo();
+    App.print(Totals.withTotals(prepareData()));
 }
 
 // A rate is a plain decimal with a point, blanks around it allowed; it must be a

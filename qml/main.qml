@@ -3,6 +3,7 @@ import QtQuick.Window 2.2
 import "elements"
 import "dialogs"
 import "../js/main.js" as Main
+import "../js/dealer.js" as Dealer
 
 Window {
     id: mainWindow
@@ -28,6 +29,8 @@ Window {
     property QtObject rateError: null
     property QtObject loadError: null
     property QtObject saveQuestion: null
+    property QtObject sellerDialog: null
+    property QtObject aboutDialog: null
     // The first screen shows only the menu bar and the start background: the panels and the
     // dialogs are built when first asked for, from their own scene files, so that neither
     // they nor what they import are loaded before then.
@@ -40,7 +43,9 @@ Window {
         rateDialog: "parts/RateDialogPart.qml",
         rateError: "parts/RateErrorPart.qml",
         loadError: "parts/LoadErrorPart.qml",
-        saveQuestion: "parts/SaveQuestionPart.qml"
+        saveQuestion: "parts/SaveQuestionPart.qml",
+        sellerDialog: "parts/SellerDialogPart.qml",
+        aboutDialog: "parts/AboutDialogPart.qml"
     })
 
     function updateTitle() { Main.updateTitle(); }
@@ -53,6 +58,7 @@ Window {
     function rateAccepted(text) { Main.rateAccepted(text); }
     function runPendingAction(saveFirst) { Main.runPendingAction(saveFirst); }
     function dropPendingAction() { Main.dropPendingAction(); }
+    function sellerAccepted(details) { Dealer.sellerAccepted(details); }
     // The part of that name, built now if it has not been asked for before.
     function part(name) {
         if (mainWindow[name] || !partFiles[name])
@@ -161,6 +167,7 @@ Window {
         onActionPrint: Main.printProject()
         onActionCurrency: Main.changeCurrency()
         onActionClose: Main.checkSaveAndRun(Main.closeWindow)
+        onActionHelp: Dealer.help(index)
         onAddonsSelectedChanged: Main.addonsToggled(addonsSelected)
 
         MouseArea {

@@ -5,6 +5,7 @@
 #include "rates/jcbrcurrency.h"
 #include "reports/exportdispatcher.h"
 #include "reports/reportprinter.h"
+#include "reports/sellerdetails.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMessageBox>
@@ -48,6 +50,12 @@ KalvorApplication::KalvorApplication(QObject *parent)
 {
     QAction *copy = popupMenu->addAction(tr("Копировать"), this, &KalvorApplication::copyAction);
     copy->setShortcut(QKeySequence());
+    // a lambda, not a slot: the scene's interface above stays as it is
+    copyTable = popupMenu->addAction(tr("Копировать таблицу"), this, [this] {
+        if (!currentTableText.isEmpty())
+            QGuiApplication::clipboard()->setText(currentTableText);
+    });
+    copyTable->setEnabled(false);
 }
 
 KalvorApplication::~KalvorApplication()
@@ -201,7 +209,7 @@ QVariant KalvorApplication::load(QString filename)
 
 bool KalvorApplication::print(QVariantMap v)
 {
-    return ReportPrinter::print(v);
+    return ReportPrinter::print(v.isEmpty() ? v : withSupplier(v));
 }
 
 bool KalvorApplication::fileExists(QString filename)
@@ -227,7 +235,7 @@ bool KalvorApplication::shellExecute(QString filename)
 
 void KalvorApplication::officeExport(int type, QVariantMap data)
 {
-    ExportDispatcher::officeExport(type, data);
+    ExportDispatcher::officeExport(type, withSupplier(data));
 }
 
 void KalvorApplication::setCurrentCellText(QString text)
@@ -250,4 +258,67 @@ double KalvorApplication::currency(int code)
     // Rounded in double: an int would wrap for a rate of some twenty million roubles.
     const double x = r * 1.02 * 100;
     return std::floor(x + 0.5 + 1e-7) / 100.0;
+}
+
+// An unreadable logo falls back to the maker's banner here; the scene tells the user.
+QVariantMap KalvorApplication::withSupplier(const QVariantMap &record)
+{
+    return SellerDetails::fromSettings(*settings).withSupplier(record);
+}
+
+void KalvorApplication::setCurrentTableText(QString text)
+{
+    currentTableText = text;
+    if (copyTable)
+        copyTable->setEnabled(!text.isEmpty());
+}
+
+QVariantMap KalvorApplication::sellerDetails()
+{
+    const SellerDetails s = SellerDetails::fromSettings(*settings);
+    return {{QStringLiteral("name"), s.name},
+            {QStringLiteral("address"), s.address},
+            {QStringLiteral("phone"), s.phone},
+            {QStringLiteral("email"), s.email},
+            {QStringLiteral("logo"), s.logo}};
+}
+
+void KalvorApplication::setSellerDetails(QVariantMap details)
+{
+    SellerDetails s;
+    s.name = details.value(QStringLiteral("name")).toString();
+    s.address = details.value(QStringLiteral("address")).toString();
+    s.phone = details.value(QStringLiteral("phone")).toString();
+    s.email = details.value(QStringLiteral("email")).toString();
+    s.logo = details.value(QStringLiteral("logo")).toString();
+    s.store(*settings);
+}
+
+bool KalvorApplication::pictureReadable(QString filename)
+{
+    return !filename.isEmpty() && !QImageReader(filename).read().isNull();
+}
+
+QString KalvorApplication::getPictureFileName(QString title)
+{
+    return QFileDialog::getOpenFileName(
+        nullptr, title, QString(), tr("Изображения (*.png *.jpg *.jpeg *.bmp);;Все файлы (*.*)"));
+}
+
+QString KalvorApplication::guidePath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/guide.pdf");
+}
+
+QVariantMap KalvorApplication::aboutInfo()
+{
+    const QDate date = rates->date();
+    const QString url =
+        settings->value(QStringLiteral("rates/url"), QStringLiteral("https://www.cbr.ru"))
+            .toString();
+    return {{QStringLiteral("version"), QCoreApplication::applicationVersion()},
+            {QStringLiteral("ratesDate"),
+             date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString()},
+            {QStringLiteral("ratesSource"), date.isValid() ? tr("Банк России, %1").arg(url)
+                                                           : tr("курсы, встроенные в программу")}};
 }

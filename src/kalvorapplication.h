@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+class QAction;
 class QMenu;
 class QProgressDialog;
 class QSettings;
@@ -67,6 +68,14 @@ public:
     Q_INVOKABLE void setCurrentCellText(QString text);
     Q_INVOKABLE void showPopupMenu(int x, int y);
     Q_INVOKABLE double currency(int code);
+    // Behind the interface above: the seller's quote, the copy of a whole table, the help menu.
+    Q_INVOKABLE void setCurrentTableText(QString text);
+    Q_INVOKABLE QVariantMap sellerDetails();
+    Q_INVOKABLE void setSellerDetails(QVariantMap details);
+    Q_INVOKABLE bool pictureReadable(QString filename);
+    Q_INVOKABLE QString getPictureFileName(QString title);
+    Q_INVOKABLE QString guidePath();
+    Q_INVOKABLE QVariantMap aboutInfo();
 
     QProgressDialog *progressDialog() const { return progress; }
     QMenu *menu() const { return popupMenu; }
@@ -77,6 +86,10 @@ private:
     JCbrCurrency *rates;
     QMenu *popupMenu;
     QString currentCellText;
+    QString currentTableText;
+    QAction *copyTable = nullptr;
+
+    QVariantMap withSupplier(const QVariantMap &record);
 };
 
 #endif

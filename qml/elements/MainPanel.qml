@@ -16,6 +16,8 @@ FocusScope {
     // more than zero while a change is still setting off further changes
     property int cascade: 0
 
+    signal sizingRequested()
+
     function values() {
         return {
             modelType: typeList.currentIndex,
@@ -48,6 +50,14 @@ FocusScope {
         rule();
         --cascade;
         calc();
+    }
+
+    // A size chosen elsewhere (the sizing dialog) for the model being configured.
+    function applySize(typeIndex, sections) {
+        change(function () {
+            typeList.currentIndex = typeIndex;
+            sectionsList.currentIndex = sections - Common.MIN_SECTIONS;
+        });
     }
 
     function typesOf(id) {
@@ -135,6 +145,13 @@ FocusScope {
             Layout.preferredHeight: 26
             model: Common.sectionsModel()
             onCurrentTextChanged: panel.calc()
+
+            SmallButton {
+                objectName: "sizingButton"
+                x: parent.width + 10
+                text: "Подбор по мощности\u2026"
+                onClicked: panel.sizingRequested()
+            }
         }
 
         ComboLabel { text: "Цвет радиатора:" }

@@ -15,6 +15,12 @@ Rectangle {
         { text: "MS Word", image: "qrc:///img/menu/word.png" },
         { text: "OO Calc", image: "qrc:///img/menu/oo-calc.png" }
     ]
+    // behind "Помощь", laid out like the export drop-down
+    readonly property var helpTargets: [
+        { text: "Руководство пользователя", image: "qrc:///img/menu/guide.png" },
+        { text: "Реквизиты продавца", image: "qrc:///img/menu/seller.png" },
+        { text: "О программе", image: "qrc:///img/menu/about.png" }
+    ]
     readonly property var hostWindow: Window.window
 
     signal actionNewProject()
@@ -25,6 +31,7 @@ Rectangle {
     signal actionPrint()
     signal actionCurrency()
     signal actionClose()
+    signal actionHelp(int index)
 
     // the first button of that name only; an unknown name changes nothing
     function setEnabled(buttonId, e) {
@@ -188,10 +195,15 @@ Rectangle {
         }
 
         MenuButton {
+            id: helpButton
+
             objectName: "help"
             image: "help"
             text: "Помощь"
             fontFamily: fonts.fontRobotoMedium
+            checkable: true
+            rotated: false
+            submenu: true
         }
     }
 
@@ -246,5 +258,17 @@ Rectangle {
                 fillMode: Image.TileHorizontally
             }
         }
+    }
+
+    HelpMenu {
+        objectName: "helpMenu"
+        button: helpButton
+        x: buttonRow.x + helpButton.x
+        y: buttonRow.y + helpButton.height
+        itemHeight: menu.itemHeight
+        entries: menu.helpTargets
+        fontFamily: fonts.fontRobotoMedium
+        hostWindow: menu.hostWindow
+        onChosen: menu.actionHelp(index)
     }
 }

@@ -176,6 +176,8 @@ Item {
             }
 
             BlueButton {
+                id: removeButton
+
                 objectName: "removeButton"
                 x: 50
                 anchors.top: specTable.bottom
@@ -184,7 +186,20 @@ Item {
                 onClicked: panel.removePosition()
             }
 
+            SpecTotals {
+                objectName: "specTotals"
+                anchors.left: removeButton.right
+                anchors.leftMargin: 30
+                anchors.right: clearButton.left
+                anchors.rightMargin: 30
+                anchors.top: specTable.bottom
+                height: 50
+                model: panel.specModel
+            }
+
             BlueButton {
+                id: clearButton
+
                 objectName: "clearButton"
                 anchors.right: parent.right
                 anchors.rightMargin: 20

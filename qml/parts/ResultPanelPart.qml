@@ -3,6 +3,8 @@ import "../elements"
 
 // The calculation and project list tabs at the bottom of the main window.
 ResultPanel {
+    id: resultPanelPart
+
     objectName: "resultPanel"
     anchors.left: parent.left
     anchors.right: info ? info.left : parent.right
@@ -10,5 +12,33 @@ ResultPanel {
     height: mainWindow.height - y
     visible: root.state === "calc" || root.state === "addon"
 
-    onChanged: mainWindow.resultChanged()
+    onChanged: {
+        mainWindow.resultChanged();
+        specHistory.schedule();
+    }
+
+    // A press in the panel gives it the keyboard, so that Ctrl+Z undoes the specification's
+    // edits rather than the last typing in a parameter box; the press goes on as it would.
+    MouseArea {
+        anchors.fill: parent
+        z: 100000
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onPressed: {
+            resultPanelPart.forceActiveFocus();
+            mouse.accepted = false;
+        }
+    }
+
+    SpecHistory {
+        id: specHistory
+
+        objectName: "specHistory"
+        panel: resultPanelPart
+    }
+
+    // a project of its own gets a history of its own
+    Connections {
+        target: mainWindow
+        function onOptionsChanged() { specHistory.restart(); }
+    }
 }

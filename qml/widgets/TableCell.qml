@@ -1,4 +1,5 @@
 import QtQuick 2.7
+import "../../js/tabletext.js" as TableText
 
 // One cell of a table row: a text, or the amount box. A press makes the row current;
 // a right press on a text offers to copy it.
@@ -18,6 +19,16 @@ Item {
 
     signal amountEdited(int value)
 
+    // the whole table for "Копировать таблицу"
+    function tableText() {
+        var model = table ? table.model : null;
+        var rows = [];
+        for (var i = 0; model && i < model.count; ++i)
+            rows.push(model.get(i));
+        return TableText.tableText(rows, mainWindow.currency, mainWindow.eur, mainWindow.usd,
+                                   table.currencyName, table.decNumbers, Qt.locale().decimalPoint);
+    }
+
     x: table && table.positions[column] ? table.positions[column].x : 0
     width: table && table.positions[column] ? table.positions[column].w : 0
     clip: true
@@ -32,6 +43,7 @@ Item {
             if (mouse.button === Qt.RightButton && !cell.amountCell) {
                 var p = mapToGlobal(mouse.x, mouse.y);
                 App.setCurrentCellText(cell.text);
+                App.setCurrentTableText(cell.tableText());
                 App.showPopupMenu(p.x, p.y);
             }
         }

@@ -1,5 +1,7 @@
 #include "exportpayload.h"
 
+#include "sellerdetails.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -43,6 +45,10 @@ ExportPayload ExportPayload::fromRecord(int type, const QVariantMap &record)
                  << record.value(QStringLiteral("email")).toString()
                  << record.value(QStringLiteral("total")).toString()
                  << record.value(QStringLiteral("currency")).toString();
+    // without the seller's details the maker supplies
+    payload.data
+        << record.value(QStringLiteral("supplier"), SellerDetails::makerSupplierText()).toString();
+    payload.data << record.value(QStringLiteral("totals")).toString();
 
     for (const QVariant &element : record.value(QStringLiteral("spec")).toList()) {
         const QVariantMap row = element.toMap();

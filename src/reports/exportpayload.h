@@ -5,8 +5,9 @@
 #include <QStringList>
 #include <QVariantMap>
 
-// The project record flattened for the office fillers: eight header values, addressed by the
-// templates as $0 to $7, and six values per project list row, addressed as r0 to r5.
+// The project record flattened for the office fillers: ten header values, addressed by the
+// templates as $0 to $9, and six values per project list row, addressed as r0 to r5. Tokens
+// stop at $9: a filler replaces $1 before $10 would be seen.
 class ExportPayload
 {
 public:
@@ -20,6 +21,8 @@ public:
         Email,
         Total,
         Currency,
+        Supplier,
+        Totals,
         HeaderCount
     };
     enum Row

@@ -55,6 +55,14 @@ private slots:
             "setCurrentCellText(QString)",
             "showPopupMenu(int,int)",
             "currency(int)",
+            // additions behind the interface above: the seller's quote, the table copy, help
+            "setCurrentTableText(QString)",
+            "sellerDetails()",
+            "setSellerDetails(QVariantMap)",
+            "pictureReadable(QString)",
+            "getPictureFileName(QString)",
+            "guidePath()",
+            "aboutInfo()",
         };
         const QMetaObject &mo = KalvorApplication::staticMetaObject;
         QStringList actual;
@@ -215,7 +223,7 @@ private slots:
         m_app->showPopupMenu(100, 100);
         QMenu *menu = m_app->menu();
         QVERIFY(menu->isVisible());
-        QCOMPARE(menu->actions().size(), 1);
+        QCOMPARE(menu->actions().size(), 2);
         QAction *copy = menu->actions().first();
         QCOMPARE(copy->text(), QStringLiteral("Копировать"));
         QVERIFY(copy->shortcut().isEmpty());

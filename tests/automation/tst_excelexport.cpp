@@ -4,6 +4,7 @@
 #include "modelobject.h"
 #include "reports/exportpayload.h"
 #include "reports/officeexport.h"
+#include "reports/sellerdetails.h"
 #include "testenvironment.h"
 
 #include <QtTest>
@@ -21,7 +22,8 @@ private:
     {
         ExportPayload p;
         p.data = QStringList{title,        "17",         "05.03.2026", "Иванов И. И.",
-                             "+7 900 000", "iv@example", "24690,5",    "руб."};
+                             "+7 900 000", "iv@example", "24690,5",    "руб.",
+                             SellerDetails::makerSupplierText(), "Количество секций: 20"};
         for (int i = 0; i < rowCount; ++i)
             p.rows << QStringList{QStringLiteral("ART-%1").arg(i),
                                   QStringLiteral("Радиатор %1").arg(i),
@@ -91,6 +93,9 @@ private slots:
         QCOMPARE(row,
                  QStringList({"1", "ART-0", "Радиатор 0", "1234,5", "2", "1000,0", "Радиатор 0"}));
         QCOMPARE(sheet.formula(13, 11), QString("=SUM(K11:K12)"));
+        // the supplier above, the project's totals under the total
+        QCOMPARE(sheet.text(7, 1), SellerDetails::makerSupplierText());
+        QCOMPARE(sheet.text(14, 1), QString("Количество секций: 20"));
         QVERIFY(sheet.autoFitRows.contains(11));
         QCOMPARE(sheet.hiddenColumns, QSet<int>{12});
         QVERIFY(sheet.hiddenRows.contains(9) && sheet.hiddenRows.contains(12));
@@ -127,20 +132,23 @@ private slots:
     }
 
     // Tokens are replaced in ascending order over the whole cell text, so a value may bring
-    // in a later token; a cell without a token is still written back, unchanged.
+    // in a later token; a cell whose token has no value (an older payload of eight values
+    // leaves $8) is still written back, unchanged.
     void headerTokensInOrderAndEveryCellWritten()
     {
         ExcelServer excel;
         excel.setSource(source());
         QString error;
-        QVERIFY(run(payload(1, "Заказ $5"), &error));
+        ExportPayload p = payload(1, "Заказ $5");
+        p.data = p.data.mid(0, 8);
+        QVERIFY(run(p, &error));
         const auto &book = excel.books.at(0);
         const auto &sheet = book.sheets.at(0);
         QCOMPARE(sheet.text(7, 9), QString("Заказ iv@example\n№ 17 от 05.03.2026"));
-        QVERIFY(sheet.text(7, 1).startsWith("ООО «Дорнвик-Тепло»\n"));
         WorkbookData original;
         QVERIFY(WorkbookData::loadFods(source(), &original, &error));
         QCOMPARE(sheet.text(7, 1), original.sheets[0].text(7, 1));
+        QCOMPARE(sheet.text(7, 1), QString("$8"));
         QVERIFY(excel.writes.contains({7, 1}));
     }
 

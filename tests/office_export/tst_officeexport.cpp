@@ -5,6 +5,7 @@
 #include "reports/exportdispatcher.h"
 #include "reports/exportpayload.h"
 #include "reports/officeexport.h"
+#include "reports/sellerdetails.h"
 #include "testenvironment.h"
 
 #include <QDir>
@@ -160,6 +161,24 @@ private slots:
              "Anna",
              {{"1", "K-1", "abcd", "7", "1", "7"}},
              {}},
+            {"the seller's own quote with the project's totals",
+             [&] {
+                 QVariantMap r =
+                     project("Дом у реки", {row(1, "OR-650-10", radiator, "718.7", 2, "1 437.4")},
+                             "1 437.4");
+                 r.insert("supplier", QStringLiteral("ИП Кузнецов & <партнёры>\nг. Тверь, "
+                                                     "ул. Лесная, 5\nтел.: 8 900 000-00-00"));
+                 r.insert("totals", QStringLiteral("Тепловая мощность радиаторов: 2 388 Вт\n"
+                                                   "Вес нетто радиаторов: 170.0 кг\n"
+                                                   "Количество секций: 20"));
+                 return r;
+             }(),
+             "Дом у реки",
+             "Ирина Волкова",
+             {{"1", "OR-650-10",
+               "Чугунный радиатор KALVOR Orlanda 650/500-10 1/2\", 10 секций, вес 85.0 кг", "718.7",
+               "2", "1437.4"}},
+             {}},
         };
 
         QStringList outputs;
@@ -211,8 +230,12 @@ private slots:
             return column < lines.at(line - 1).size() ? lines.at(line - 1).at(column) : Field();
         };
 
-        // Header blocks on sheet line 7, the column heads on line 10.
-        QVERIFY(cell(7, 0).text.startsWith(QStringLiteral("ООО «Дорнвик-Тепло»")));
+        // Header blocks on sheet line 7, the column heads on line 10; the supplier is the
+        // maker unless the record names a seller.
+        QCOMPARE(cell(7, 0).text,
+                 c.record.value("supplier", SellerDetails::makerSupplierText()).toString());
+        QVERIFY(c.record.contains("supplier") ||
+                cell(7, 0).text.startsWith(QStringLiteral("ООО «Дорнвик-Тепло»")));
         QCOMPARE(cell(7, 4).text, c.buyer + QStringLiteral("\nтелефон: +7 921 000-11-22\n"
                                                            "электр. почта: volkova@example.org"));
         QCOMPARE(cell(7, 8).text, c.title + QStringLiteral("\n№ 12 от 21.12.2026"));
@@ -240,6 +263,7 @@ private slots:
         const int total = 11 + c.rows.size();
         QCOMPARE(cell(total, 0).text, QStringLiteral("Итого"));
         QCOMPARE(cell(total, 10).text, c.record.value("total").toString());
+        QCOMPARE(cell(total + 1, 0).text, c.record.value("totals").toString());
         QVERIFY(cell(total + 2, 0).text.startsWith(QStringLiteral("Примечание:")));
     }
 

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QtTest>
@@ -85,6 +86,72 @@ private slots:
         QCOMPARE(table()->property("current").toInt(), 0);
         menu->actions().first()->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Кронштейн"));
+    }
+
+    // "Копировать таблицу": the header line and one line per row, tab-separated, numbers plain;
+    // read back as a spreadsheet would read the paste.
+    void copyTableGivesCellsWithPlainNumbers_data()
+    {
+        QTest::addColumn<int>("currency");
+        QTest::addColumn<QString>("currencyName");
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QStringList>("second");
+        QTest::newRow("roubles") << 0 << "руб." << QStringList{"1", "0320-1056S000", "Кронштейн",
+                                                               "2", "57855",         "115710"}
+                                 << QStringList{"2", "OR-10",  "Радиатор на ножках",
+                                                "3", "100965", "302895"};
+        QTest::newRow("euro") << 1 << "евро" << QStringList{"1", "0320-1056S000", "Кронштейн",
+                                                            "2", "718.7",         "1437.4"}
+                              << QStringList{"2", "OR-10",  "Радиатор на ножках",
+                                             "3", "1254.2", "3762.7"};
+    }
+
+    void copyTableGivesCellsWithPlainNumbers()
+    {
+        QFETCH(int, currency);
+        QFETCH(QString, currencyName);
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, second);
+        QObject *root = m_view->rootObject();
+        root->setProperty("currency", currency);
+        QQmlExpression add(qmlContext(root), root,
+                           QStringLiteral("resultPanel.specModel.count < 2 && "
+                                          "resultPanel.specModel.append({ id: 1, isAddons: false, "
+                                          "articul: 'OR-10', caption: 'Радиатор\tна\nножках', "
+                                          "price: 1254.2222, amount: 3 })"));
+        add.evaluate();
+        QVERIFY(!add.hasError());
+
+        QMenu *menu = KalvorApplication::instance()->menu();
+        QQuickItem *caption = cell("captionCell");
+        QTest::mouseClick(m_view.data(), Qt::RightButton, {},
+                          caption->mapToScene(QPointF(10, 10)).toPoint());
+        QTRY_VERIFY(menu->isVisible());
+        menu->hide();
+        QAction *copyTable = menu->actions().at(1);
+        QCOMPARE(copyTable->text(), QStringLiteral("Копировать таблицу"));
+        QVERIFY(copyTable->isEnabled());
+        copyTable->trigger();
+
+        const QString text = QGuiApplication::clipboard()->text();
+        QVERIFY(text.endsWith('\n'));
+        const QStringList lines = text.trimmed().split('\n');
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.at(0).split('\t'),
+                 QStringList({"№", "Артикул", "Наименование", "Кол-во", "Цена, " + currencyName,
+                              "Сумма, " + currencyName}));
+        QCOMPARE(lines.at(1).split('\t'), first);
+        QCOMPARE(lines.at(2).split('\t'), second);
+        // every amount, price and sum reads as a number
+        for (int i = 1; i < lines.size(); ++i) {
+            const QStringList cells = lines.at(i).split('\t');
+            for (int c : {3, 4, 5}) {
+                bool ok = false;
+                cells.at(c).toDouble(&ok);
+                QVERIFY2(ok, qPrintable(cells.at(c)));
+            }
+        }
+        root->setProperty("currency", 0);
     }
 
 private:

@@ -27,6 +27,7 @@ Item {
     SignalSpy { id: addonsSpy; target: menu; signalName: "actionAddons" }
     SignalSpy { id: saveSpy; target: menu; signalName: "actionSaveProject" }
     SignalSpy { id: newSpy; target: menu; signalName: "actionNewProject" }
+    SignalSpy { id: helpSpy; target: menu; signalName: "actionHelp" }
     SignalSpy { id: selectionSpy; target: tmenu; signalName: "selectedItemChanged" }
 
     TestCase {
@@ -53,6 +54,7 @@ Item {
                 menu.setEnabled(names[i], true);
             menu.addonsSelected = false;
             button("export").checked = false;
+            button("help").checked = false;
             menu.currency = "";
             exportSpy.clear();
             addonsSpy.clear();
@@ -176,14 +178,38 @@ Item {
             compare(icon.status, Image.Ready);
         }
 
-        function test_help_raises_nothing() {
+        // the help button opens its drop-down and raises no action; an entry raises actionHelp
+        function test_help_entry_data() {
+            return [{ tag: "guide", index: 0 }, { tag: "seller", index: 1 }, { tag: "about", index: 2 }];
+        }
+
+        function test_help_entry(data) {
             var help = button("help");
-            var spies = [exportSpy, addonsSpy, saveSpy, newSpy];
-            mouseMove(help, 20, 20);
-            verify(help.selected);
+            var spies = [exportSpy, addonsSpy, saveSpy, newSpy, helpSpy];
+            helpSpy.clear();
             mouseClick(help);
+            verify(help.checked);
             for (var i = 0; i < spies.length; ++i)
                 compare(spies[i].count, 0);
+            var dropDown = findChild(menu, "helpMenu");
+            tryCompare(dropDown, "height", 3 * 58 + 4);
+            mouseClick(findChild(menu, "helpEntry" + data.index));
+            verify(!help.checked);
+            compare(helpSpy.count, 1);
+            compare(helpSpy.signalArguments[0][0], data.index);
+            tryCompare(dropDown, "visible", false);
+        }
+
+        function test_help_closes_on_outside_press() {
+            var help = button("help");
+            helpSpy.clear();
+            mouseClick(help);
+            var dropDown = findChild(menu, "helpMenu");
+            tryCompare(dropDown, "height", 3 * 58 + 4);
+            mouseClick(root, 300, 500);
+            verify(!help.checked);
+            tryCompare(dropDown, "visible", false);
+            compare(helpSpy.count, 0);
         }
 
         function test_button_width_follows_caption() {

@@ -2,6 +2,7 @@
 #include "reports/exportdispatcher.h"
 #include "reports/exportpayload.h"
 #include "reports/officeexport.h"
+#include "reports/sellerdetails.h"
 #include "testenvironment.h"
 
 #include <QDir>
@@ -216,9 +217,10 @@ private slots:
         QVariantMap data = project(
             {row(3, "A-1", "Радиатор\nс ножками", "1 234.5", 12, "14 814.0"), QVariantMap()});
         const ExportPayload payload = ExportPayload::fromRecord(type, data);
-        QCOMPARE(payload.data,
-                 QStringList({"Дом у реки", "7", "05.03.2026", "Анна Орлова", "+7 900 000-00-01",
-                              "anna@example.org", "2 469.0", "руб."}));
+        // without a seller the maker supplies; a record without totals has none
+        QCOMPARE(payload.data, QStringList({"Дом у реки", "7", "05.03.2026", "Анна Орлова",
+                                            "+7 900 000-00-01", "anna@example.org", "2 469.0",
+                                            "руб.", SellerDetails::makerSupplierText(), ""}));
         QCOMPARE(payload.rows.size(), 2);
         QCOMPARE(payload.rows.at(0), firstRow);
         QCOMPARE(payload.rows.at(1).size(), 6);
@@ -288,7 +290,9 @@ private slots:
                                                "+7 900 000-00-01\x02"
                                                "anna@example.org\x02"
                                                "2 469.0\x02"
-                                               "руб.\x05"
+                                               "руб.\x02") +
+                                SellerDetails::makerSupplierText() +
+                                QStringLiteral("\x02\x05"
                                                "ORL-1/2\x03"
                                                "Радиатор 1/2\", угол 5', O 15\x03"
                                                "1234,5\x03"

@@ -1,5 +1,6 @@
 #include "modalanswerer.h"
 #include "reports/reportprinter.h"
+#include "reports/sellerdetails.h"
 #include "testenvironment.h"
 
 #include <QDialog>
@@ -18,9 +19,10 @@ QVariantMap record(const char *json)
     return QJsonDocument::fromJson(json).toVariant().toMap();
 }
 
+// As the application object hands it over: with the supplier block and banner.
 QVariantMap threeRowProject()
 {
-    return record(
+    return SellerDetails().withSupplier(record(
         "{ \"signature\": \"KALVOR_V1\", \"title\": \"Особняк на Лесной\", \"number\": 42, "
         "\"datestr\": \"15.07.2026\", \"name\": \"Пётр Смирнов\", \"phone\": \"+7 912 555-01-02\", "
         "\"email\": \"smirnov@example.org\", \"currency\": \"руб.\", \"total\": \"98 765.0\", "
@@ -29,7 +31,7 @@ QVariantMap threeRowProject()
         "000.0\"}, {\"idstr\": 2, \"articul\": \"VA-12\", \"caption\": \"Клапан угловой "
         "1/2\\\"\", \"amount\": 3, \"price\": \"5 000.0\", \"summ\": \"15 000.0\"}, {\"idstr\": 3, "
         "\"articul\": \"PB-01\", \"caption\": \"Труба декоративная\", \"amount\": 1, "
-        "\"price\": \"3 765.0\", \"summ\": \"3 765.0\"} ]}");
+        "\"price\": \"3 765.0\", \"summ\": \"3 765.0\"} ]}"));
 }
 
 QString pdfText(const QString &pdf)

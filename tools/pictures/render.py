@@ -13,6 +13,7 @@ import sys
 import addons
 import capt
 import grounds
+import helpicons
 import icons
 import kit
 import logo
@@ -48,6 +49,7 @@ def main():
         logo.logo()
         logo.splash(bg)
         icons.all_icons()
+        helpicons.all_help_icons()
         pieces.all_pieces()
         grounds.all_grounds()
         capt.start_picture()

@@ -1,0 +1,46 @@
+import QtQuick 2.5
+import "../widgets"
+
+// The program's version, where its exchange rates come from and on what terms it is used.
+DialogFrame {
+    id: dialog
+
+    function exec(text) {
+        body.text = text;
+        open();
+        okButton.forceActiveFocus();
+    }
+
+    caption: "О программе"
+    width: 560
+    height: 360
+
+    Text {
+        id: body
+
+        objectName: "aboutText"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 20
+        anchors.rightMargin: 20
+        wrapMode: Text.Wrap
+        lineHeight: 1.2
+        color: "white"
+        font.family: "Arial"
+        font.pointSize: 11
+    }
+
+    BlueButton {
+        id: okButton
+
+        objectName: "aboutOkButton"
+        width: 120
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        text: "Ок"
+        focus: true
+        Keys.onReturnPressed: dialog.close()
+        Keys.onEnterPressed: dialog.close()
+        onClicked: dialog.close()
+    }
+}

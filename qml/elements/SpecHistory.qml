@@ -1,0 +1,86 @@
+import QtQuick 2.9
+import "../../js/history.js" as History
+
+// Undo and redo of the specification's edits (adding, merging, amounts, removing, clearing):
+// every change of its rows is a step. A new or opened project starts a history of its own.
+Item {
+    id: keeper
+
+    // the result panel whose specification is kept
+    property Item panel: null
+    property var history: History.create([])
+    // true while a step is being put back, so that it is not recorded as an edit
+    property bool restoring: false
+    property bool startPending: true
+    // an edit whose step is not taken yet (the step is taken once the event loop turns)
+    readonly property bool pending: captureTimer.running
+
+    function rows() {
+        var list = [];
+        var model = panel.specModel;
+        for (var i = 0; i < model.count; ++i)
+            list.push(panel.copyRow(model.get(i)));
+        return list;
+    }
+
+    // runs once after everything a user action changed, however many changes it made
+    function capture() {
+        if (startPending) {
+            startPending = false;
+            history = History.create(rows());
+        } else if (!restoring) {
+            History.record(history, rows());
+        }
+    }
+
+    function schedule() {
+        captureTimer.start();
+    }
+
+    // a new project or an opened one
+    function restart() {
+        startPending = true;
+        schedule();
+    }
+
+    function show(state) {
+        if (state === null)
+            return;
+        restoring = true;
+        var model = panel.specModel;
+        model.clear();
+        if (state.length > 0)
+            panel.appendToSpec(JSON.parse(JSON.stringify(state)));
+        panel.specTable.current = -1;
+        panel.specTable.calcSumm();
+        History.replaceCurrent(history, rows());
+        restoring = false;
+        panel.currentTab = 1;
+        panel.changed();
+    }
+
+    function undo() { show(History.undo(history)); }
+    function redo() { show(History.redo(history)); }
+
+    Component.onCompleted: schedule()
+
+    Timer {
+        id: captureTimer
+
+        interval: 0
+        onTriggered: keeper.capture()
+    }
+
+    Shortcut {
+        sequences: [StandardKey.Undo]
+        enabled: keeper.panel !== null && keeper.panel.visible
+        onActivated: keeper.undo()
+    }
+
+    Shortcut {
+        // Ctrl+Shift+Z on every desktop, Ctrl+Y as well on Windows
+        sequences: [StandardKey.Redo]
+        enabled: keeper.panel !== null && keeper.panel.visible
+        onActivated: keeper.redo()
+    }
+}

@@ -1,0 +1,134 @@
+import QtQuick 2.5
+import QtTest 1.1
+import "../../js/common.js" as Common
+
+// The sizing dialog in the real main window with the real App: opened from the parameter
+// panel, searched by typing, a line put into the panel by a double click.
+Item {
+    id: top
+
+    width: 100
+    height: 100
+
+    TestCase {
+        property var win: null
+
+        function part(name) {
+            var found = findChild(win, name);
+            verify(found, "no " + name);
+            return found;
+        }
+
+        function start() {
+            var component = Qt.createComponent("../../qml/main.qml");
+            compare(component.status, Component.Ready, component.errorString());
+            win = component.createObject(top);
+            win.eur = 91.79;
+            win.usd = 80.5;
+            win.title = App.title("");
+            tryCompare(win, "active", true);
+            mouseClick(part("new"));
+            var dialog = part("projectDialog");
+            tryCompare(dialog, "visible", true);
+            mouseClick(findChild(dialog, "createButton"));
+            tryCompare(dialog, "visible", false);
+            // Orlanda, the first model
+            mouseClick(findChild(part("modelMenu"), "model0"));
+            tryCompare(win, "state", "calc");
+        }
+
+        // The watts are put into the field and the search started by its button: the test
+        // runner's key presses do not reach this dialog's window (the program's do).
+        function openSizing(watts) {
+            mouseClick(part("sizingButton"));
+            var dialog = part("mainPanel").sizingDialog;
+            verify(dialog);
+            tryCompare(dialog, "visible", true);
+            findChild(dialog.contentItem, "wattsField").text = watts;
+            mouseClick(findChild(dialog.contentItem, "searchButton"));
+            return dialog;
+        }
+
+        // A point near the bottom of the first line: its top lies under the column heads,
+        // where a click would sort instead.
+        function firstRow(table) {
+            for (var y = 0; y < table.height; ++y) {
+                if (table.rowAt(40, y) === 1)
+                    return { x: 40, y: y - 4 };
+            }
+            fail("no second line");
+        }
+
+        function cleanup() {
+            if (win) {
+                win.destroy();
+                win = null;
+            }
+            wait(0);
+        }
+
+        name: "SizingDialog"
+        when: windowShown
+
+        function test_double_click_fills_the_panel() {
+            start();
+            // 5000 W takes a pair of nearly every type
+            var dialog = openSizing("5000");
+            tryVerify(function () { return dialog.shown.length > 2; });
+            var table = findChild(dialog.contentItem, "sizingTable");
+            var first = firstRow(table);
+            mouseClick(table, first.x, first.y + 44);
+            tryCompare(table, "currentRow", 2);
+            var line = dialog.shown[2];
+            compare(line.model + " " + line.type, "Belvina 790/600");
+            compare(line.count, 2);
+            // the runner's synthetic double click does not reach the table's own handler (a real
+            // one does), so the table's signal stands in for it
+            table.doubleClicked(2);
+            tryCompare(dialog, "visible", false);
+            compare(part("modelMenu").selectedItem.rid, line.modelId);
+            compare(part("mainPanel").currentElementId, line.modelId);
+            compare(part("mainPanel").values().modelType, line.typeIndex);
+            compare(part("mainPanel").values().sectionCount, String(line.sections));
+            var row = part("resultPanel").model.get(0);
+            compare(row.sectionCount, String(line.sections));
+            compare(row.amount, 2);
+            verify(row.caption.indexOf(" - " + line.output / 2 + " Вт,") > 0, row.caption);
+        }
+
+        function test_choose_button_takes_another_model_and_type() {
+            start();
+            var dialog = openSizing("2000");
+            tryVerify(function () { return dialog.shown.length > 0; });
+            // the second line: Belvina's second type, another model and type than the panel's
+            var table = findChild(dialog.contentItem, "sizingTable");
+            var wanted = dialog.shown[2];
+            compare(wanted.model + " " + wanted.type, "Belvina 790/600");
+            var first = firstRow(table);
+            mouseClick(table, first.x, first.y + 44);
+            tryCompare(table, "currentRow", 2);
+            mouseClick(findChild(dialog.contentItem, "chooseButton"));
+            tryCompare(dialog, "visible", false);
+            compare(part("modelMenu").selectedItem.rid, wanted.modelId);
+            compare(part("mainPanel").currentElementId, wanted.modelId);
+            compare(part("mainPanel").values().modelType, wanted.typeIndex);
+            compare(part("mainPanel").values().sectionCount, String(wanted.sections));
+            var row = part("resultPanel").model.get(0);
+            compare(row.id, wanted.modelId);
+            compare(row.amount, 1);
+            fuzzyCompare(row.price * 91.79, wanted.price, 0.5);
+        }
+
+        function test_bad_input_and_close() {
+            start();
+            var before = part("resultPanel").model.get(0).articul;
+            var dialog = openSizing("abc");
+            tryCompare(findChild(dialog.contentItem, "sizingMessage"), "text",
+                       "Введите требуемую тепловую мощность в ваттах: число больше нуля.");
+            compare(dialog.shown.length, 0);
+            mouseClick(findChild(dialog.contentItem, "closeButton"));
+            tryCompare(dialog, "visible", false);
+            compare(part("resultPanel").model.get(0).articul, before);
+        }
+    }
+}

@@ -1,0 +1,43 @@
+"""Pictures of the help drop-down: the user guide, the seller's details, about the program."""
+
+from kit import render_svg
+
+AMBER = "#fead3e"
+WHITE = "#ffffff"
+
+
+def _line(c, width=2):
+    return (f'fill="none" stroke="{c}" stroke-width="{width}" '
+            'stroke-linecap="round" stroke-linejoin="round"')
+
+
+def guide_icon():
+    # an open book
+    pages = "M16,8 C12,5 7,5 3,6.5 V26 C7,24.5 12,24.5 16,27 C20,24.5 25,24.5 29,26 V6.5 C25,5 20,5 16,8 Z"
+    spine = "M16,8 V27"
+    lines = "M6.5,11 C9,10.3 11,10.3 13,11 M6.5,15 C9,14.3 11,14.3 13,15 M19,11 C21,10.3 23,10.3 25.5,11"
+    render_svg("/img/menu/guide.png", 32, 31,
+               f'<path d="{pages}" {_line(AMBER)}/><path d="{spine}" {_line(AMBER)}/>'
+               f'<path d="{lines}" {_line(WHITE, 1.4)}/>')
+
+
+def seller_icon():
+    # a business card with a person and two text lines
+    card = '<rect x="2.5" y="6.5" width="27" height="19" rx="2.5" ' + _line(AMBER) + "/>"
+    head = '<circle cx="10" cy="13" r="2.8" ' + _line(WHITE, 1.6) + "/>"
+    body = '<path d="M5.5,21.5 C6.5,17.5 13.5,17.5 14.5,21.5" ' + _line(WHITE, 1.6) + "/>"
+    text = '<path d="M18,12.5 H26 M18,16.5 H26 M18,20.5 H23" ' + _line(WHITE, 1.6) + "/>"
+    render_svg("/img/menu/seller.png", 32, 31, card + head + body + text)
+
+
+def about_icon():
+    ring = '<circle cx="16" cy="15.5" r="12" ' + _line(AMBER) + "/>"
+    dot = f'<circle cx="16" cy="9.5" r="1.7" fill="{WHITE}"/>'
+    stem = '<path d="M16,14 V22" ' + _line(WHITE, 2.6) + "/>"
+    render_svg("/img/menu/about.png", 32, 31, ring + dot + stem)
+
+
+def all_help_icons():
+    guide_icon()
+    seller_icon()
+    about_icon()
