@@ -76,11 +76,15 @@ bool isInfoGround(const QColor &c)
     return c.red() > 220 && c.green() < 170 && c.blue() < 150;
 }
 
-// The calculation row of the result panel (article, caption, amount, price, sum): every
-// parameter shows its effect there, and no open list ever reaches down to it.
-const QRect calcRow(16, 634, 1014, 88);
-// The result panel below its tabs, which shows the calculation row or the project list.
+// The calculation row of the result panel, which no open list ever reaches down to: every
+// parameter shows its effect in the article and caption, the amount in the sum. The amount box
+// between them is left out: its text cursor blinks while it has the focus.
+const QRect calcCaption(16, 634, 698, 88), calcSum(792, 634, 238, 88);
+// The result panel below its tabs, which shows the calculation row or the project list; the
+// chosen tab is dark, the other blue.
 const QRect resultArea(16, 600, 1334, 210);
+const QPoint calcTabPoint(30, 556), specTabPoint(285, 556);
+const QColor chosenTab("#4a4747");
 // Rows of an open selection list: resting and under the pointer; the list shows eight at most.
 const QColor listRow("#efefef"), listRowHovered("#dfdfdf");
 const int listRowHeight = 26, listShownRows = 8;
@@ -234,6 +238,7 @@ private:
     void typeInto(const QPoint &point, const QString &text, const QRect &area);
     void waitForAddonRowAt(int top, bool scrolledToEnd);
     void waitForFocus(const QString &name, const QSize &size = QSize());
+    void waitForTab(const QPoint &tab, const QString &what);
     void waitForWindow(const QString &name, const QSize &size = QSize(), QRect *where = nullptr);
     void typePathAndConfirm(const QString &dialog, const QSize &size, const QString &path);
 
@@ -472,7 +477,7 @@ void TestJourney::clickAndWaitFor(const QPoint &point, const QRect &area, const 
 // calculation row. Entries differ from the current one, or nothing would change.
 void TestJourney::chooseFromList(int faceY, int index, int count)
 {
-    const QImage row = m_desktop.grab(calcRow);
+    const QImage row = m_desktop.grab(calcCaption);
     m_desktop.click(listLeft + 30, faceY);
     // Unfolded, a list shows its rows down to the last, or down to the part of the ninth row
     // below its scroll view.
@@ -480,7 +485,7 @@ void TestJourney::chooseFromList(int faceY, int index, int count)
     const int bottom =
         top + (count > listShownRows ? listShownRows * listRowHeight + 18 : count * listRowHeight);
     STEP(pickFromDropDown(listLeft, top, listRowHeight, index, bottom, listRow, listRowHovered));
-    STEP(waitForChange(calcRow, row,
+    STEP(waitForChange(calcCaption, row,
                        QStringLiteral("entry %1 of the list at %2").arg(index).arg(faceY)));
 }
 
@@ -522,6 +527,13 @@ void TestJourney::typeInto(const QPoint &point, const QString &text, const QRect
     m_desktop.key(QStringLiteral("ctrl+a"));
     m_desktop.type(text);
     STEP(waitForChange(area, before, QStringLiteral("typing %1").arg(text)));
+}
+
+void TestJourney::waitForTab(const QPoint &tab, const QString &what)
+{
+    QVERIFY2(QTest::qWaitFor([&] { return near(m_desktop.pixel(tab.x(), tab.y()), chosenTab); },
+                             20000),
+             qPrintable(what + QStringLiteral(" never came to the front")));
 }
 
 void TestJourney::waitForFocus(const QString &name, const QSize &size)
@@ -621,8 +633,9 @@ void TestJourney::priceRadiator(const Radiator &radiator, bool firstChoice)
     const QVariantMap previous =
         firstChoice ? radiatorValues(0, "3", 1, 0, 0, 90, 70, 20) : m_rows.last().values;
     // The model is there once its first calculation shows: the panel has taken the model.
-    STEP(clickAndWaitFor(modelItem(radiator.menuIndex), calcRow,
+    STEP(clickAndWaitFor(modelItem(radiator.menuIndex), calcCaption,
                          QStringLiteral("the calculation for model %1").arg(radiator.id)));
+    STEP(waitForTab(calcTabPoint, QStringLiteral("the calculation")));
     // The parameter panel reaches up to the information column, which slides in from the
     // right on the first choice of a model: the lists have their places once it is in.
     const bool infoIn = QTest::qWaitFor(
@@ -656,13 +669,14 @@ void TestJourney::priceRadiator(const Radiator &radiator, bool firstChoice)
         const char *key = temperatures[box];
         if (v.value(key) != previous.value(key))
             STEP(typeInto(QPoint(listLeft + 20, temperatureRow(box, patinaRow)),
-                          v.value(key).toString(), calcRow));
+                          v.value(key).toString(), calcCaption));
     }
     if (radiator.amount != 1)
-        STEP(typeInto(calcAmount, QString::number(radiator.amount), calcRow));
+        STEP(typeInto(calcAmount, QString::number(radiator.amount), calcSum));
     m_desktop.shot(QStringLiteral("radiator%1").arg(radiator.id));
     // the project list takes the row and comes to the front
     STEP(clickAndWaitFor(addResultsButton, resultArea, QStringLiteral("the added radiator")));
+    STEP(waitForTab(specTabPoint, QStringLiteral("the project list")));
 }
 
 void TestJourney::addAccessory(const QString &art, int amount)
@@ -684,6 +698,7 @@ void TestJourney::addAccessory(const QString &art, int amount)
     // the project list takes the accessory as its last row
     STEP(clickAndWaitFor(QPoint(addonButtonX, top + 30), resultArea,
                          QStringLiteral("the added accessory %1").arg(art)));
+    STEP(waitForTab(specTabPoint, QStringLiteral("the project list")));
 }
 
 void TestJourney::switchToEuro()
