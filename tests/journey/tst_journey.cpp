@@ -531,9 +531,9 @@ void TestJourney::typeInto(const QPoint &point, const QString &text, const QRect
 
 void TestJourney::waitForTab(const QPoint &tab, const QString &what)
 {
-    QVERIFY2(QTest::qWaitFor([&] { return near(m_desktop.pixel(tab.x(), tab.y()), chosenTab); },
-                             20000),
-             qPrintable(what + QStringLiteral(" never came to the front")));
+    QVERIFY2(
+        QTest::qWaitFor([&] { return near(m_desktop.pixel(tab.x(), tab.y()), chosenTab); }, 20000),
+        qPrintable(what + QStringLiteral(" never came to the front")));
 }
 
 void TestJourney::waitForFocus(const QString &name, const QSize &size)
