@@ -26,6 +26,8 @@ set(desktop ${CMAKE_SOURCE_DIR}/desktop)
 install(FILES ${desktop}/kalvor.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${desktop}/kalvor-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
         RENAME kalvor.xml)
+install(FILES ${desktop}/kalvor.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+        RENAME ru.dornvik.kalvor.metainfo.xml)
 install(FILES ${desktop}/kalvor.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${desktop}/kalvor-project.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/mimetypes
@@ -38,6 +40,22 @@ foreach(size 48 128 256)
             RENAME application-x-kalvor-project.png)
 endforeach()
 
+# The documents Debian asks of every package; the compressed ones without a time stamp, so
+# that the same sources give the same package.
+set(packaging ${CMAKE_SOURCE_DIR}/packaging)
+set(packaging_out ${CMAKE_BINARY_DIR}/packaging)
+file(MAKE_DIRECTORY ${packaging_out})
+foreach(source changelog kalvor.1)
+    add_custom_command(OUTPUT ${packaging_out}/${source}.gz
+        COMMAND gzip -9 -n -c ${packaging}/${source} > ${packaging_out}/${source}.gz
+        DEPENDS ${packaging}/${source} VERBATIM)
+    list(APPEND packaging_files ${packaging_out}/${source}.gz)
+endforeach()
+add_custom_target(kalvor_packaging ALL DEPENDS ${packaging_files})
+install(FILES ${packaging}/copyright ${packaging_out}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kalvor)
+install(FILES ${packaging_out}/kalvor.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
 # Debian package.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kalvor)
@@ -46,15 +64,32 @@ set(CPACK_PACKAGE_VENDOR "Dornvik")
 set(CPACK_PACKAGE_CONTACT "Dornvik <support@dornvik.ru>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Selection and pricing of Kalvor cast-iron radiators")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Picks a Kalvor radiator model, size, sections, connection, colour and design temperatures, computes article code, heat output, water flow, weight and price, and collects radiators and accessories into priced project specifications that it saves, prints and exports.")
+    "Picks a Kalvor radiator model, its size, number of sections, connection,\n"
+    "colour and design temperatures, and computes the article code, heat output,\n"
+    "water flow, weight and price. Radiators and accessories are collected into\n"
+    "the priced specification of a project, which is saved to project files,\n"
+    "printed and exported into a spreadsheet. Prices are shown in roubles, euro\n"
+    "or US dollars at the central bank's daily rates.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# CPack's own library scan would also make it call ldconfig after installing, which a library
+# in the program's private folder does not need; the libraries the program and the
+# office-export library link are looked up at packaging time instead.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+set(KALVOR_SHLIBDEPS_FILES ${KALVOR_PROGRAM_DIR}/kalvor)
+if(TARGET office_export)
+    list(APPEND KALVOR_SHLIBDEPS_FILES ${KALVOR_PROGRAM_DIR}/liboffice_export.so)
+endif()
+configure_file(${CMAKE_SOURCE_DIR}/cmake/KalvorCPackShlibs.cmake.in
+               ${CMAKE_BINARY_DIR}/KalvorCPackShlibs.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/KalvorCPackShlibs.cmake)
 # What the scene imports at run time and what the program starts or shows; the linker cannot
-# see these.
+# see these. xdg-open tells a file's type through the detector of libfile-mimeinfo-perl and
+# the database of shared-mime-info: without them no datasheet or export opens.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qml-module-qtquick2, qml-module-qtquick-window2, qml-module-qtquick-controls, qml-module-qtquick-dialogs, qml-module-qtquick-layouts, qml-module-qtqml-models2, qml-module-qtquick-privatewidgets, fonts-liberation2, fonts-vollkorn, xdg-utils")
+    "qml-module-qtquick2, qml-module-qtquick-window2, qml-module-qtquick-controls, qml-module-qtquick-dialogs, qml-module-qtquick-layouts, qml-module-qtqml-models2, qml-module-qtquick-privatewidgets, fonts-liberation2, fonts-vollkorn, xdg-utils, shared-mime-info, libfile-mimeinfo-perl")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "evince | okular | qpdfview | mupdf | xpdf, libreoffice-calc")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

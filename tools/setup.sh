@@ -1,23 +1,35 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing the program need.
-# Does nothing when they are all present already.
+# Does nothing when they are all present already, and never removes or replaces a package.
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ pkg-config dpkg-dev file desktop-file-utils
+    cmake ninja-build g++ pkg-config dpkg-dev file desktop-file-utils lintian appstream
     qtbase5-dev qtbase5-dev-tools qtdeclarative5-dev qtdeclarative5-dev-tools
     qml-module-qtquick-controls qml-module-qtquick-dialogs qml-module-qtquick-layouts
     qml-module-qtquick-window2 qml-module-qtqml-models2 qml-module-qttest
     qml-module-qtquick-privatewidgets libqt5svg5-dev qttranslations5-l10n
     libsodium-dev libzip-dev libxcb-ewmh-dev
-    xvfb xauth xdotool xdg-utils poppler-utils python3 openssl librsvg2-bin imagemagick unzip
+    xvfb xauth xdotool xdg-utils shared-mime-info libfile-mimeinfo-perl
+    poppler-utils python3 openssl librsvg2-bin imagemagick unzip
     fonts-roboto-unhinted fonts-liberation2 fonts-vollkorn
-    libreoffice-calc-nogui libreoffice-writer-nogui
 )
+
+installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
+
+# An office program the user already has is taken as it is: the variant without windows
+# conflicts with the normal one, so it is chosen only when there is no office program at all.
+if installed libreoffice-core; then
+    packages+=(libreoffice-calc libreoffice-writer)
+elif installed libreoffice-core-nogui || ! command -v soffice >/dev/null; then
+    packages+=(libreoffice-calc-nogui libreoffice-writer-nogui)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    installed "$p" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
@@ -25,4 +37,6 @@ sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -q
-$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+# --no-remove: should a package ever conflict with one the machine has, stop rather than
+# remove it.
+$sudo apt-get install -y -q --no-install-recommends --no-remove "${missing[@]}"

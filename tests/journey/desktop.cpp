@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QStandardPaths>
-#include <QThread>
 #include <QtTest>
 
 #include <xcb/xcb.h>
@@ -128,6 +127,30 @@ QString Desktop::windowNamed(const QSize &size) const
     return QString();
 }
 
+bool Desktop::hasFocus(const QString &name, const QSize &size) const
+{
+    std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
+        xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr),
+        &std::free);
+    if (!focus)
+        return false;
+    // the top-level window that holds the focus window
+    xcb_window_t top = focus->focus;
+    for (;;) {
+        std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, top), nullptr),
+            &std::free);
+        if (!tree || tree->parent == XCB_NONE || tree->parent == tree->root)
+            break;
+        top = tree->parent;
+    }
+    for (const X11Windows::Window &w : X11Windows::topLevel()) {
+        if (w.id == top)
+            return w.viewable && w.name == name && !window(name, size).isNull();
+    }
+    return false;
+}
+
 QImage Desktop::grab(const QRect &area) const
 {
     xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
@@ -144,28 +167,10 @@ QImage Desktop::grab(const QRect &area) const
         .copy();
 }
 
-bool Desktop::settle(const QRect &area, const QImage &before, int timeoutMs) const
+QColor Desktop::pixel(int x, int y) const
 {
-    QElapsedTimer clock;
-    clock.start();
-    QImage last = grab(area);
-    while (last == before) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(30);
-        last = grab(area);
-    }
-    // Animations run for at most 400 ms; a picture unchanged over 300 ms has come to rest.
-    int still = 0;
-    while (clock.elapsed() < timeoutMs) {
-        QThread::msleep(150);
-        const QImage now = grab(area);
-        still = now == last ? still + 1 : 0;
-        if (still == 2)
-            return true;
-        last = now;
-    }
-    return false;
+    const QImage point = grab(QRect(x, y, 1, 1));
+    return point.isNull() ? QColor() : point.pixelColor(0, 0);
 }
 
 void Desktop::xdotool(const QStringList &arguments) const
@@ -183,6 +188,11 @@ void Desktop::click(int x, int y) const
     xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y),
              QStringLiteral("sleep"), QStringLiteral("0.05"), QStringLiteral("click"),
              QStringLiteral("1")});
+}
+
+void Desktop::move(int x, int y) const
+{
+    xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y)});
 }
 
 void Desktop::wheelDown(int x, int y, int notches) const

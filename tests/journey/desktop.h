@@ -1,6 +1,7 @@
 #ifndef DESKTOP_H
 #define DESKTOP_H
 
+#include <QColor>
 #include <QImage>
 #include <QObject>
 #include <QProcess>
@@ -31,12 +32,16 @@ public:
     }
     // The name of the viewable top-level window at that size, or "".
     QString windowNamed(const QSize &size) const;
+    // Whether the keyboard goes to that window: without a window manager a program takes the
+    // focus itself when it is clicked, some time after the click.
+    bool hasFocus(const QString &name, const QSize &size = QSize()) const;
 
     QImage grab(const QRect &area) const;
-    // Polls until the area shows something else than `before`, then until it holds still.
-    bool settle(const QRect &area, const QImage &before, int timeoutMs = 5000) const;
+    QColor pixel(int x, int y) const;
 
     void click(int x, int y) const;
+    // Only moves the pointer there, as a user's hand does before clicking.
+    void move(int x, int y) const;
     void wheelDown(int x, int y, int notches) const;
     void key(const QString &keys) const;
     // Typed one character after the other, as slowly as a completer popping up needs.

@@ -23,21 +23,16 @@
 namespace {
 
 const QString programTitle = QStringLiteral("KALVOR v0.9.0");
+const QSize mainWindowSize(1366, 860);
 const QString fileDialogTitle = QStringLiteral("Файл проекта");
 const QString manifestPath = QStringLiteral("/download/kalvor/kalvor.xml");
-// The window below the menu bar: every step shows its effect there. The menu bar itself is
-// left out, since the accessories icon spins for as long as its button is checked.
-const QRect body(0, 120, 1366, 740);
 
 // Centres of the menu bar buttons: 120 pixels wide, 10 apart from x 20, save that the
 // accessories caption widens its button; the row lies 40 to 110 pixels from the top.
 const QPoint newButton(80, 75), openButton(210, 75), saveButton(340, 75), exportButton(470, 75),
     printButton(600, 75), addonsButton(742, 75), currencyButton(885, 75);
-// The export drop-down hangs below the export button (x 410, y 110), 58 pixels an entry.
-QPoint exportEntry(int index)
-{
-    return QPoint(510, 110 + 58 * index + 29);
-}
+// The export drop-down hangs below the export button (x 415, y 110), 58 pixels an entry.
+const int exportMenuLeft = 416, exportMenuTop = 110, exportEntryHeight = 58, exportEntries = 3;
 // The model menu starts below the menu bar with items of 50 pixels, in catalogue order.
 QPoint modelItem(int index)
 {
@@ -67,6 +62,50 @@ int addonRowTop(int visibleIndex)
 }
 // Scrolled to its end, the last row's bottom meets the panel's bottom (10 above the result panel).
 const int lastAddonRowTop = 540 - 150;
+// A row's add button has its upper edge 14 or 15 below the row's top, at the button's left
+// side; the scroll bar's handle reaches its lowest pixel only when the panel is scrolled to its
+// end.
+const int addonButtonEdgeX = 1232, addonButtonEdgeBelowTop = 14;
+const QPoint addonHandleAtEnd(1347, 521);
+
+// The information column, 300 wide at the window's right edge once a model is chosen, on its
+// salmon ground.
+const int infoLeft = 1366 - 300, infoEdgeY = 130;
+bool isInfoGround(const QColor &c)
+{
+    return c.red() > 220 && c.green() < 170 && c.blue() < 150;
+}
+
+// The calculation row of the result panel, which no open list ever reaches down to: every
+// parameter shows its effect in the article and caption, the amount in the sum. The amount box
+// between them is left out: its text cursor blinks while it has the focus.
+const QRect calcCaption(16, 634, 698, 88), calcSum(792, 634, 238, 88);
+// The result panel below its tabs, which shows the calculation row or the project list; the
+// chosen tab is dark, the other blue.
+const QRect resultArea(16, 600, 1334, 210);
+const QPoint calcTabPoint(30, 556), specTabPoint(285, 556);
+const QColor chosenTab("#4a4747");
+// Rows of an open selection list: resting and under the pointer; the list shows eight at most.
+const QColor listRow("#efefef"), listRowHovered("#dfdfdf");
+const int listRowHeight = 26, listShownRows = 8;
+// Entries of the export drop-down, resting and under the pointer.
+const QColor exportRow("#3e4045"), exportRowHovered("#000000");
+
+bool near(const QColor &a, const QColor &b)
+{
+    return a.isValid() && qAbs(a.red() - b.red()) <= 3 && qAbs(a.green() - b.green()) <= 3 &&
+           qAbs(a.blue() - b.blue()) <= 3;
+}
+
+// The blue of a button's edge, against the light ground of the panel around it.
+bool isButtonEdge(const QColor &c)
+{
+    return c.blue() > c.red() + 60 && c.blue() > 120;
+}
+bool isLightGround(const QColor &c)
+{
+    return c.red() > 200 && c.green() > 200 && c.blue() > 200;
+}
 
 struct Radiator
 {
@@ -191,9 +230,15 @@ private:
     void exportSpreadsheet();
 
     // what a user does with pointer and keys, each time waiting for the window to show it
-    void clickAndSettle(const QPoint &point);
-    void chooseFromList(int faceY, int index);
-    void typeInto(const QPoint &point, const QString &text);
+    void clickAndWaitFor(const QPoint &point, const QRect &area, const QString &what);
+    void waitForChange(const QRect &area, const QImage &before, const QString &what);
+    void chooseFromList(int faceY, int index, int count);
+    void pickFromDropDown(int x, int top, int rowHeight, int index, int unfoldedBottom,
+                          const QColor &rest, const QColor &hovered);
+    void typeInto(const QPoint &point, const QString &text, const QRect &area);
+    void waitForAddonRowAt(int top, bool scrolledToEnd);
+    void waitForFocus(const QString &name, const QSize &size = QSize());
+    void waitForTab(const QPoint &tab, const QString &what);
     void waitForWindow(const QString &name, const QSize &size = QSize(), QRect *where = nullptr);
     void typePathAndConfirm(const QString &dialog, const QSize &size, const QString &path);
 
@@ -296,6 +341,15 @@ void TestJourney::initTestCase()
                        "  function addon(art) { return Addons.getAddonByArt(art); }\n"
                        "  function split(v, d) { return Utils.splitDigits(v, d); }\n"
                        "  function fromEuro(e) { return Currency.fromEuro(e); }\n"
+                       "  function typeCount(id) {\n"
+                       "    for (var i = 0; i < Common.MODELS.length; ++i)\n"
+                       "      if (Common.MODELS[i].id === id)\n"
+                       "        return Common.MODELS[i].types.length;\n"
+                       "    return 0;\n"
+                       "  }\n"
+                       "  function sectionCount() { return Common.sectionsModel().length; }\n"
+                       "  function treatmentCount() { return Common.COLORTYPES.length; }\n"
+                       "  function colourCount() { return Common.STDCOLORS.length; }\n"
                        "}\n")
             .arg(js)
             .toUtf8(),
@@ -397,7 +451,7 @@ void TestJourney::startProgram()
 
 void TestJourney::closeProgram()
 {
-    const quint32 window = X11Windows::findViewable(m_desktop.windowNamed(QSize(1366, 860)));
+    const quint32 window = X11Windows::findViewable(m_desktop.windowNamed(mainWindowSize));
     QVERIFY(window);
     QVERIFY(X11Windows::requestClose(window));
     QVERIFY(m_program->waitForFinished(15000));
@@ -406,40 +460,125 @@ void TestJourney::closeProgram()
     m_program.reset();
 }
 
-void TestJourney::clickAndSettle(const QPoint &point)
+void TestJourney::waitForChange(const QRect &area, const QImage &before, const QString &what)
 {
-    const QImage before = m_desktop.grab(body);
+    QVERIFY2(QTest::qWaitFor([&] { return m_desktop.grab(area) != before; }, 20000),
+             qPrintable(what + QStringLiteral(" never showed")));
+}
+
+void TestJourney::clickAndWaitFor(const QPoint &point, const QRect &area, const QString &what)
+{
+    const QImage before = m_desktop.grab(area);
     m_desktop.click(point.x(), point.y());
-    QVERIFY2(
-        m_desktop.settle(body, before),
-        qPrintable(
-            QStringLiteral("nothing came of a click at %1, %2").arg(point.x()).arg(point.y())));
+    STEP(waitForChange(area, before, what));
 }
 
-// Opens the list whose face lies on that row, then picks the entry: rows of 26 pixels below
-// the face, the first eight shown.
-void TestJourney::chooseFromList(int faceY, int index)
+// Opens the list whose face lies on that row and picks the entry; the choice shows in the
+// calculation row. Entries differ from the current one, or nothing would change.
+void TestJourney::chooseFromList(int faceY, int index, int count)
 {
-    STEP(clickAndSettle(QPoint(listLeft + 30, faceY)));
-    STEP(clickAndSettle(QPoint(listLeft + 20, faceY + 26 + 26 * index)));
+    const QImage row = m_desktop.grab(calcCaption);
+    m_desktop.click(listLeft + 30, faceY);
+    // Unfolded, a list shows its rows down to the last, or down to the part of the ninth row
+    // below its scroll view.
+    const int top = faceY + 13;
+    const int bottom =
+        top + (count > listShownRows ? listShownRows * listRowHeight + 18 : count * listRowHeight);
+    STEP(pickFromDropDown(listLeft, top, listRowHeight, index, bottom, listRow, listRowHovered));
+    STEP(waitForChange(calcCaption, row,
+                       QStringLiteral("entry %1 of the list at %2").arg(index).arg(faceY)));
 }
 
-void TestJourney::typeInto(const QPoint &point, const QString &text)
+// Presses entry `index` of a drop-down that unfolds from `top` with its rows in place: only the
+// clip grows, with a bounce that shortly clips the lower rows again once it first reached its
+// length. Two different frames, with the pointer first over a neighbour and then over the
+// entry, each highlighted in turn, must show the list unfolded down to `unfoldedBottom`; the
+// bounce lets that happen twice only once its deep swing is over.
+void TestJourney::pickFromDropDown(int x, int top, int rowHeight, int index, int unfoldedBottom,
+                                   const QColor &rest, const QColor &hovered)
 {
-    const QImage before = m_desktop.grab(body);
+    const QRect column(x + 2, top, 1, unfoldedBottom - top);
+    const int neighbour = index > 0 ? index - 1 : index + 1;
+    for (const int entry : {neighbour, index}) {
+        const int y = top + rowHeight * entry + rowHeight / 2;
+        m_desktop.move(x + 20, y);
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                const QImage strip = m_desktop.grab(column);
+                if (strip.isNull())
+                    return false;
+                const QColor last = strip.pixelColor(0, strip.height() - 3);
+                return near(strip.pixelColor(0, y - top), hovered) &&
+                       (near(last, rest) || near(last, hovered));
+            },
+            15000);
+        QVERIFY2(shown, qPrintable(QStringLiteral("the list at %1 never unfolded with entry %2 "
+                                                  "under the pointer")
+                                       .arg(top)
+                                       .arg(entry)));
+    }
+    m_desktop.click(x + 20, top + rowHeight * index + rowHeight / 2);
+}
+
+void TestJourney::typeInto(const QPoint &point, const QString &text, const QRect &area)
+{
+    const QImage before = m_desktop.grab(area);
     m_desktop.click(point.x(), point.y());
     m_desktop.key(QStringLiteral("ctrl+a"));
     m_desktop.type(text);
-    QVERIFY2(m_desktop.settle(body, before), qPrintable(QStringLiteral("typing %1").arg(text)));
+    STEP(waitForChange(area, before, QStringLiteral("typing %1").arg(text)));
+}
+
+void TestJourney::waitForTab(const QPoint &tab, const QString &what)
+{
+    QVERIFY2(
+        QTest::qWaitFor([&] { return near(m_desktop.pixel(tab.x(), tab.y()), chosenTab); }, 20000),
+        qPrintable(what + QStringLiteral(" never came to the front")));
+}
+
+void TestJourney::waitForFocus(const QString &name, const QSize &size)
+{
+    QVERIFY2(QTest::qWaitFor([&] { return m_desktop.hasFocus(name, size); }, 15000),
+             qPrintable(name + QStringLiteral(" never took the keyboard")));
+}
+
+// The accessories panel shows the row at `top` with its add button in place; at the end of
+// the list also the scroll bar's handle at its lowest, so the panel no longer moves.
+void TestJourney::waitForAddonRowAt(int top, bool scrolledToEnd)
+{
+    // the rows share their borders, so the button's edge lies 14 or 15 below a row's top
+    const QRect column(addonButtonEdgeX, top + addonButtonEdgeBelowTop - 1, 1, 3);
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            const QImage strip = m_desktop.grab(column);
+            if (strip.isNull())
+                return false;
+            bool edge = false;
+            for (int y = 1; y < strip.height(); ++y)
+                edge = edge || (isLightGround(strip.pixelColor(0, y - 1)) &&
+                                isButtonEdge(strip.pixelColor(0, y)));
+            return edge && (!scrolledToEnd || isLightGround(m_desktop.pixel(addonHandleAtEnd.x(),
+                                                                            addonHandleAtEnd.y())));
+        },
+        20000);
+    QVERIFY2(shown, qPrintable(QStringLiteral("no accessory row with its button at %1").arg(top)));
 }
 
 void TestJourney::waitForWindow(const QString &name, const QSize &size, QRect *where)
 {
     QRect rect;
     QTRY_VERIFY_WITH_TIMEOUT(!(rect = m_desktop.window(name, size)).isNull(), 15000);
-    // painted and at rest before anything is typed into it
-    QVERIFY2(m_desktop.settle(rect, QImage()),
-             qPrintable(name + QStringLiteral(" never came to rest")));
+    // painted (a window not yet drawn is of one colour) and holding the keyboard before
+    // anything is typed into it
+    const bool painted = QTest::qWaitFor(
+        [&] {
+            const QImage picture = m_desktop.grab(rect);
+            return !picture.isNull() &&
+                   picture.convertToFormat(QImage::Format_Indexed8).colorCount() > 1;
+        },
+        15000);
+    QVERIFY2(painted, qPrintable(name + QStringLiteral(" was never drawn")));
+    STEP(waitForFocus(name, size));
     if (where)
         *where = rect;
 }
@@ -451,7 +590,8 @@ void TestJourney::typePathAndConfirm(const QString &dialog, const QSize &size, c
     m_desktop.type(path, 40);
     for (int attempt = 0; attempt < 3 && m_desktop.hasWindow(dialog, size); ++attempt) {
         m_desktop.key(QStringLiteral("Return"));
-        QTest::qWaitFor([&] { return !m_desktop.hasWindow(dialog, size); }, 1500);
+        if (QTest::qWaitFor([&] { return !m_desktop.hasWindow(dialog, size); }, 1500))
+            break;
     }
     QVERIFY2(!m_desktop.hasWindow(dialog, size),
              qPrintable(dialog + QStringLiteral(" stays open")));
@@ -492,53 +632,78 @@ void TestJourney::priceRadiator(const Radiator &radiator, bool firstChoice)
     // the panel starts on RAL 9011 and keeps every choice but the type from one model to the next
     const QVariantMap previous =
         firstChoice ? radiatorValues(0, "3", 1, 0, 0, 90, 70, 20) : m_rows.last().values;
-    STEP(clickAndSettle(modelItem(radiator.menuIndex)));
+    // The model is there once its first calculation shows: the panel has taken the model.
+    STEP(clickAndWaitFor(modelItem(radiator.menuIndex), calcCaption,
+                         QStringLiteral("the calculation for model %1").arg(radiator.id)));
+    STEP(waitForTab(calcTabPoint, QStringLiteral("the calculation")));
+    // The parameter panel reaches up to the information column, which slides in from the
+    // right on the first choice of a model: the lists have their places once it is in.
+    const bool infoIn = QTest::qWaitFor(
+        [&] {
+            const QImage edge = m_desktop.grab(QRect(infoLeft - 1, infoEdgeY, 2, 1));
+            return !edge.isNull() && !isInfoGround(edge.pixelColor(0, 0)) &&
+                   isInfoGround(edge.pixelColor(1, 0));
+        },
+        15000);
+    QVERIFY2(infoIn, "the information column never came to its place");
+    // The first click after a dialog makes the window take the keyboard; until then an open
+    // list would close again as the focus arrives.
+    STEP(waitForFocus(m_desktop.windowNamed(mainWindowSize), mainWindowSize));
     if (v.value("modelType").toInt() != 0)
-        STEP(chooseFromList(typeRow, v.value("modelType").toInt()));
-    STEP(chooseFromList(sectionsRow, v.value("sectionCount").toInt() - 3));
+        STEP(chooseFromList(typeRow, v.value("modelType").toInt(),
+                            call("typeCount", radiator.id).toInt()));
+    STEP(chooseFromList(sectionsRow, v.value("sectionCount").toInt() - 3,
+                        call("sectionCount").toInt()));
     const int treatment = v.value("colorType").toInt();
     if (treatment != previous.value("colorType").toInt())
-        STEP(chooseFromList(treatmentRow, treatment));
+        STEP(chooseFromList(treatmentRow, treatment, call("treatmentCount").toInt()));
     if (treatment == 0 && (previous.value("colorType").toInt() != 0 ||
                            previous.value("stdColor") != v.value("stdColor")))
-        STEP(chooseFromList(treatmentRow + 41, v.value("stdColor").toInt()));
+        STEP(chooseFromList(treatmentRow + 41, v.value("stdColor").toInt(),
+                            call("colourCount").toInt()));
     const bool patinaRow = treatment == 1;
     if (v.value("connectionType") != previous.value("connectionType"))
-        STEP(chooseFromList(connectionRow(patinaRow), v.value("connectionType").toInt()));
+        STEP(chooseFromList(connectionRow(patinaRow), v.value("connectionType").toInt(), 2));
     const char *temperatures[] = {"tempIn", "tempOut", "tempAir"};
     for (int box = 0; box < 3; ++box) {
         const char *key = temperatures[box];
         if (v.value(key) != previous.value(key))
             STEP(typeInto(QPoint(listLeft + 20, temperatureRow(box, patinaRow)),
-                          v.value(key).toString()));
+                          v.value(key).toString(), calcCaption));
     }
     if (radiator.amount != 1)
-        STEP(typeInto(calcAmount, QString::number(radiator.amount)));
+        STEP(typeInto(calcAmount, QString::number(radiator.amount), calcSum));
     m_desktop.shot(QStringLiteral("radiator%1").arg(radiator.id));
-    STEP(clickAndSettle(addResultsButton));
+    // the project list takes the row and comes to the front
+    STEP(clickAndWaitFor(addResultsButton, resultArea, QStringLiteral("the added radiator")));
+    STEP(waitForTab(specTabPoint, QStringLiteral("the project list")));
 }
 
 void TestJourney::addAccessory(const QString &art, int amount)
 {
     if (m_rows.isEmpty() || !m_rows.last().isAddons)
-        STEP(clickAndSettle(addonsButton));
+        m_desktop.click(addonsButton.x(), addonsButton.y());
     int top = 0;
     if (art == QLatin1String("0320-1057S000")) {
         top = addonRowTop(0);
+        STEP(waitForAddonRowAt(top, false));
     } else {
         // the last entry of the catalogue: the panel scrolled down as far as it goes
-        const QImage before = m_desktop.grab(body);
         m_desktop.wheelDown(700, 400, 200);
-        QVERIFY(m_desktop.settle(body, before));
         top = lastAddonRowTop;
+        STEP(waitForAddonRowAt(top, true));
     }
-    STEP(typeInto(QPoint(addonAmountX, top + 27), QString::number(amount)));
-    STEP(clickAndSettle(QPoint(addonButtonX, top + 30)));
+    const QRect amountBox(addonAmountX - 24, top + 15, 80, 24);
+    STEP(typeInto(QPoint(addonAmountX, top + 27), QString::number(amount), amountBox));
+    // the project list takes the accessory as its last row
+    STEP(clickAndWaitFor(QPoint(addonButtonX, top + 30), resultArea,
+                         QStringLiteral("the added accessory %1").arg(art)));
+    STEP(waitForTab(specTabPoint, QStringLiteral("the project list")));
 }
 
 void TestJourney::switchToEuro()
 {
-    STEP(clickAndSettle(currencyButton));
+    STEP(clickAndWaitFor(currencyButton, resultArea, QStringLiteral("prices in euro")));
 }
 
 // From euro the currency button asks for the euro rate, proposing the current one.
@@ -547,10 +712,10 @@ void TestJourney::switchToRoublesAtTheProposedRate()
     m_desktop.click(currencyButton.x(), currencyButton.y());
     STEP(waitForWindow(QStringLiteral("kalvor"), QSize(400, 250)));
     m_desktop.shot(QStringLiteral("rate"));
-    const QImage before = m_desktop.grab(body);
+    const QImage before = m_desktop.grab(resultArea);
     m_desktop.key(QStringLiteral("Return"));
     QTRY_VERIFY_WITH_TIMEOUT(!m_desktop.hasWindow(QStringLiteral("kalvor"), QSize(400, 250)), 5000);
-    QVERIFY(m_desktop.settle(body, before));
+    STEP(waitForChange(resultArea, before, QStringLiteral("prices in roubles")));
 }
 
 void TestJourney::saveProject()
@@ -569,14 +734,15 @@ void TestJourney::saveProject()
 
 void TestJourney::openProject()
 {
+    const QImage before = m_desktop.grab(resultArea);
     m_desktop.click(openButton.x(), openButton.y());
     STEP(waitForWindow(fileDialogTitle));
     STEP(typePathAndConfirm(fileDialogTitle, QSize(), m_projectPath));
     QTRY_VERIFY_WITH_TIMEOUT(
         m_desktop.hasWindow(programTitle + QStringLiteral(" - Дом у озера №12 [Дом у озера.epr]")),
         10000);
-    // the screen follows the window's state once the program has repainted
-    QVERIFY(m_desktop.settle(body, QImage()));
+    // the project list shows the project's rows
+    STEP(waitForChange(resultArea, before, QStringLiteral("the opened project")));
     m_desktop.shot(QStringLiteral("opened"));
 }
 
@@ -603,9 +769,11 @@ void TestJourney::printProject()
 void TestJourney::exportSpreadsheet()
 {
     m_env.clearOpenedFiles();
-    STEP(clickAndSettle(exportButton));
+    m_desktop.click(exportButton.x(), exportButton.y());
+    STEP(pickFromDropDown(exportMenuLeft, exportMenuTop, exportEntryHeight, 2,
+                          exportMenuTop + exportEntries * exportEntryHeight, exportRow,
+                          exportRowHovered));
     m_desktop.shot(QStringLiteral("export"));
-    m_desktop.click(exportEntry(2).x(), exportEntry(2).y());
     m_odsPath = m_env.tempPath() + QLatin1Char('/') +
                 m_today.toString(QStringLiteral("dd_MM_yyyy_")) + QStringLiteral("kalvor.ods");
     // the library opens the filled document with the desktop's opener
@@ -616,7 +784,9 @@ void TestJourney::exportSpreadsheet()
 QVariant TestJourney::call(const char *function, const QVariant &a, const QVariant &b)
 {
     QVariant result;
-    if (b.isValid())
+    if (!a.isValid())
+        QMetaObject::invokeMethod(m_catalogue, function, Q_RETURN_ARG(QVariant, result));
+    else if (b.isValid())
         QMetaObject::invokeMethod(m_catalogue, function, Q_RETURN_ARG(QVariant, result),
                                   Q_ARG(QVariant, a), Q_ARG(QVariant, b));
     else
