@@ -14,6 +14,8 @@ endif()
 foreach(folder samples passports drawings)
     install(DIRECTORY ${KALVOR_PROGRAM_DIR}/${folder} DESTINATION ${KALVOR_INSTALL_DIR})
 endforeach()
+# "Руководство пользователя" opens it from beside the program.
+install(FILES ${KALVOR_PROGRAM_DIR}/guide.pdf DESTINATION ${KALVOR_INSTALL_DIR})
 
 # The link is relative so that the installed tree also works under a staging prefix.
 install(CODE "

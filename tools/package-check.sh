@@ -27,7 +27,7 @@ trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
 
 expected=(usr/bin/kalvor usr/lib/kalvor/kalvor usr/lib/kalvor/samples usr/lib/kalvor/passports
-          usr/lib/kalvor/drawings usr/share/applications/kalvor.desktop
+          usr/lib/kalvor/drawings usr/lib/kalvor/guide.pdf usr/share/applications/kalvor.desktop
           usr/share/mime/packages/kalvor.xml usr/share/icons/hicolor/scalable/apps/kalvor.svg
           usr/share/metainfo/ru.dornvik.kalvor.metainfo.xml usr/share/man/man1/kalvor.1.gz
           usr/share/doc/kalvor/copyright usr/share/doc/kalvor/changelog.gz)
