@@ -2,8 +2,7 @@
 // library: it runs in the context of main.qml and reaches the window and its parts by name.
 
 var SELLER_KEYS = ["name", "address", "phone", "email", "logo"];
-var LICENCE = "Программа распространяется бесплатно для продавцов и покупателей радиаторов "
-        + "Kalvor. \u00a9 Дорнвик. Все права защищены.";
+var LICENCE = "Свободная программа под лицензией MIT (файл LICENSE). \u00a9 2026 Дорнвик.";
 
 function help(index) {
     if (index === 0)

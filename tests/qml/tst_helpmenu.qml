@@ -87,7 +87,7 @@ Item {
             verify(text.indexOf("Версия 0.9.0") >= 0, text);
             verify(text.indexOf("Курсы валют") >= 0, text);
             verify(text.indexOf("Евро: 91.79 руб.") >= 0, text);
-            verify(text.indexOf("Все права защищены") >= 0, text);
+            verify(text.indexOf("лицензией MIT") >= 0, text);
             mouseClick(findChild(dialog.contentItem, "aboutOkButton"));
             tryCompare(dialog, "visible", false);
         }
