@@ -17,7 +17,9 @@ public:
 
     // The template with every "{$key}" of the record filled and the block between
     // "{repeatBegin1}" and "{repeatEnd1}" written once per element of "spec". Values are
-    // HTML-escaped and filled once: text that a value brings in is never searched again.
+    // HTML-escaped and filled once: text that a value brings in is never searched again. Line
+    // breaks become "<br/>" in row values and blanks in top-level ones; empty when the result
+    // would not fit in a string.
     static QString fillTemplate(const QString &path, const QVariantMap &record);
 
     static QString printTemplatePath();

@@ -72,10 +72,10 @@ private slots:
             << "{\"spec\": [{\"idstr\": 1, \"articul\": \"A\"}, {\"idstr\": 2, \"articul\": "
                "\"B\"}, {\"idstr\": 3, \"articul\": \"C\"}]}"
             << "[1:A;2:B;3:C;] end";
-        QTest::newRow("line breaks: rows get <br/>, top level stays")
-            << "{$name}|{repeatBegin1}{$caption}{repeatEnd1}"
-            << "{\"name\": \"a\\nb\", \"spec\": [{\"caption\": \"c\\nd\"}]}"
-            << "a\nb|c<br/>d";
+        QTest::newRow("line breaks: rows get <br/>, top level a blank")
+            << "{$name}|{$title}|{repeatBegin1}{$caption}{repeatEnd1}"
+            << "{\"name\": \"a\\nb\", \"title\": \"c\\r\\nd\\re\", \"spec\": [{\"caption\": \"c\\nd\"}]}"
+            << "a b|c d e|c<br/>d";
         QTest::newRow("missing row key stays literal") << "{repeatBegin1}{$fax}/{$a}{repeatEnd1}"
                                                        << "{\"spec\": [{\"a\": 1}]}"
                                                        << "{$fax}/1";
@@ -190,6 +190,24 @@ private slots:
         images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
         images.waitForFinished(30000);
         QVERIFY2(images.readAllStandardOutput().split('\n').size() > 3, "no banner image");
+    }
+
+    // The page shows a blank where a top-level value has a line break, not glued words.
+    void lineBreakInAHeaderValuePrintsAsABlank()
+    {
+        const QString pdf = m_env->path() + QStringLiteral("/linebreak.pdf");
+        QPrinter printer(QPrinter::ScreenResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        QVariantMap data = threeRowProject();
+        data[QStringLiteral("name")] = QStringLiteral("Дом\nу озера");
+        data[QStringLiteral("title")] = QStringLiteral("Дача\r\nу реки");
+        data[QStringLiteral("email")] = QStringLiteral("a@b.ru\rуч");
+        ReportPrinter::printRecord(data, &printer);
+        const QString text = pdfText(pdf);
+        for (const QString &expected : {QStringLiteral("Дом у озера"), QStringLiteral("Дача у реки"),
+                                        QStringLiteral("a@b.ru уч")})
+            QVERIFY2(text.contains(expected), qPrintable(expected + " missing in: " + text));
     }
 
     void emptyRecordShowsNoDialog()
