@@ -8,7 +8,6 @@
 #include "kalvorapplication.h"
 #include "modalanswerer.h"
 #include "projectfile.h"
-#include "reports/reportprinter.h"
 #include "testenvironment.h"
 
 #include <QApplication>
@@ -24,7 +23,10 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMap>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
+#include <QTextDocument>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -341,6 +343,64 @@ public:
         return nextFrame(m_floor) - start;
     }
 
+    // Printing through the menu into a PDF, from the moment the print dialog is accepted until
+    // the call returns with the file written. Prices in euro, as the floor has them.
+    double programPrint(const QString &pdf)
+    {
+        setProgramCurrency(1);
+        QFile::remove(pdf);
+        double start = -1;
+        ModalAnswerer answerer([&](QWidget *w) {
+            auto *dialog = qobject_cast<QPrintDialog *>(w);
+            if (!dialog)
+                return;
+            if (auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename")))
+                file->setText(pdf);
+            dialog->printer()->setOutputFileName(pdf);
+            profileStart();
+            start = now();
+            dialog->accept();
+        });
+        QMetaObject::invokeMethod(m_menuBar, "actionPrint");
+        const double done = now();
+        profileStop();
+        setProgramCurrency(0);
+        if (start < 0 || QFileInfo(pdf).size() == 0)
+            fail(QStringLiteral("printing into %1 failed").arg(pdf));
+        return done - start;
+    }
+
+    // The floor: the framework's rich-text document printing a plain table of the same cells.
+    static double floorPrint(const QVariantList &spec, const QString &pdf)
+    {
+        QFile::remove(pdf);
+        const double start = now();
+        QString html = QStringLiteral("<table border=\"1\" cellpadding=\"5\" cellspacing=\"0\" "
+                                      "width=\"100%\">");
+        int index = 0;
+        for (const QVariant &element : spec) {
+            const QVariantMap row = element.toMap();
+            html += QStringLiteral("<tr><td>%1</td>").arg(++index);
+            for (const char *key : {"articul", "caption", "amount", "price", "summ"})
+                html += QStringLiteral("<td>") +
+                        row.value(QLatin1String(key)).toString().toHtmlEscaped().replace(
+                            QLatin1Char('\n'), QLatin1String("<br/>")) +
+                        QStringLiteral("</td>");
+            html += QStringLiteral("</tr>");
+        }
+        html += QStringLiteral("</table>");
+        QTextDocument document;
+        document.setHtml(html);
+        QPrinter printer(QPrinter::ScreenResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        document.print(&printer);
+        const double done = now();
+        if (QFileInfo(pdf).size() == 0)
+            fail(QStringLiteral("the floor did not print into %1").arg(pdf));
+        return done - start;
+    }
+
     // The .ods export through the menu, until the call returns with the archive written.
     double programExport(QString *written)
     {
@@ -546,6 +606,8 @@ int main(int argc, char *argv[])
         const QString target = env.tempPath() + QStringLiteral("/saved.epr");
         const QString floorTarget = env.tempPath() + QStringLiteral("/floor.epr");
         const QString floorOds = env.tempPath() + QStringLiteral("/floor.ods");
+        const QString floorPdf = env.tempPath() + QStringLiteral("/floor.pdf");
+        const QString programPdf = env.tempPath() + QStringLiteral("/program.pdf");
         for (const int rows : sizes) {
             if (rows == 0)
                 continue;
@@ -567,26 +629,12 @@ int main(int argc, char *argv[])
                 currency[rows].floor.push_back(bench.floorCurrency());
                 currency[rows].program.push_back(bench.programCurrency());
             }
-            const QString printTemplate = ReportPrinter::printTemplatePath();
-            for (int i = 0; i < n && want("print"); ++i) {
-                profileStart();
-                double start = now();
-                const QString filled = ReportPrinter::fillTemplate(printTemplate, record);
-                print[rows].program.push_back(now() - start);
-                profileStop();
-                // the same text, in as many pieces as the template has rows, joined once
-                const int pieces = rows + 2;
-                const int step = filled.size() / pieces + 1;
-                std::vector<QStringRef> parts;
-                for (int at = 0; at < filled.size(); at += step)
-                    parts.push_back(filled.midRef(at, step));
-                start = now();
-                QString joined;
-                for (const QStringRef &part : parts)
-                    joined += part;
-                print[rows].floor.push_back(now() - start);
-                if (joined != filled || !filled.contains(record.value("total").toString()))
-                    fail(QStringLiteral("the print template was not filled"));
+            // The rows the issue names: 200 and 2,000; 20,000 would take minutes.
+            const int printRuns = rows > 2000 ? 0 : n;
+            for (int i = 0; i < printRuns && want("print"); ++i) {
+                print[rows].floor.push_back(Bench::floorPrint(
+                    record.value(QStringLiteral("spec")).toList(), floorPdf));
+                print[rows].program.push_back(bench.programPrint(programPdf));
             }
             for (int i = 0; i < n && want("export"); ++i) {
                 QString written;
@@ -615,7 +663,7 @@ int main(int argc, char *argv[])
     if (want("currency"))
         printRow("Switching the display currency until the frame shows it", "2", currency);
     if (want("print"))
-        printRow("Filling the print template with 2,000 rows", "3", print);
+        printRow("Printing 2,000 rows into a PDF, dialog accepted to file written", "2", print);
     if (want("export"))
         printRow(".ods export of 2,000 rows until the archive is written", "2", exporting);
     if (!only.isEmpty()) {

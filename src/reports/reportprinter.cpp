@@ -1,8 +1,13 @@
 #include "reportprinter.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QFile>
+#include <QPainter>
+#include <QTextFrame>
 #include <QHash>
 #include <QPrintDialog>
+#include <QProgressDialog>
 #include <QPrinter>
 #include <QTextDocument>
 #include <functional>
@@ -136,11 +141,59 @@ QString ReportPrinter::fillTemplate(const QString &path, const QVariantMap &reco
     return result;
 }
 
-void ReportPrinter::printRecord(const QVariantMap &data, QPrinter *printer)
+bool ReportPrinter::printRecord(const QVariantMap &data, QPrinter *printer,
+                                const Progress &progress)
 {
+    // In percent: reading the page is about a tenth of the time, laying it out half.
+    auto report = [&progress](int percent) { return !progress || progress(percent); };
     QTextDocument document;
     document.setHtml(fillTemplate(printTemplatePath(), data));
-    document.print(printer);
+    if (!report(10))
+        return false;
+    QPainter painter;
+    if (!painter.begin(printer))
+        return false;
+    QAbstractTextDocumentLayout *layout = document.documentLayout();
+    layout->setPaintDevice(printer);
+    // The framework's own printing of an unpaginated document: 2 cm margins, the page number
+    // in the bottom right corner below the body.
+    const int dpi = printer->logicalDpiY();
+    const int margin = int(2 / 2.54 * dpi);
+    QTextFrameFormat frame = document.rootFrame()->frameFormat();
+    frame.setMargin(margin);
+    document.rootFrame()->setFrameFormat(frame);
+    const QSizeF page(printer->width(), printer->height());
+    document.setPageSize(page);
+    const int pages = document.pageCount();
+    const QFont numberFont = document.defaultFont();
+    const QPointF numberAt(page.width() - margin,
+                           page.height() - margin + QFontMetrics(numberFont, printer).ascent() +
+                               5 * dpi / 72.0);
+    for (int i = 0; i < pages; ++i) {
+        if (!report(60 + 40 * i / pages)) {
+            printer->abort();
+            return false;
+        }
+        if (i > 0)
+            printer->newPage();
+        const QRectF view(0, i * page.height(), page.width(), page.height());
+        painter.save();
+        painter.translate(0, -view.top());
+        painter.setClipRect(view);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = view;
+        context.palette.setColor(QPalette::Text, Qt::black);
+        layout->draw(&painter, context);
+        painter.setClipping(false);
+        painter.setFont(numberFont);
+        const QString number = QString::number(i + 1);
+        painter.drawText(qRound(numberAt.x() - painter.fontMetrics().horizontalAdvance(number)),
+                         qRound(numberAt.y() + view.top()), number);
+        painter.restore();
+    }
+    const bool written = painter.end();
+    report(100);
+    return written;
 }
 
 bool ReportPrinter::print(const QVariantMap &data)
@@ -151,6 +204,16 @@ bool ReportPrinter::print(const QVariantMap &data)
     QPrintDialog dialog(&printer);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    printRecord(data, &printer);
-    return true;
+    // Shown once the print looks like taking more than a second.
+    QProgressDialog progress(QStringLiteral("Печать..."), QStringLiteral("Отмена"), 0, 100);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(1000);
+    progress.setValue(0);
+    return printRecord(data, &printer, [&progress](int percent) {
+        progress.setValue(percent);
+        // A dialog that has just appeared is painted before the long layout that follows.
+        if (progress.isVisible())
+            QCoreApplication::processEvents();
+        return !progress.wasCanceled();
+    });
 }
