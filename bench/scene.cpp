@@ -7,6 +7,7 @@
 //        bench_scene --memory [project]   (child: prints its peak resident size in kB)
 #include "kalvorapplication.h"
 #include "modalanswerer.h"
+#include "platform/scenerenderer.h"
 #include "projectfile.h"
 #include "testenvironment.h"
 
@@ -26,16 +27,18 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
-#include <QTextDocument>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSaveFile>
+#include <QTextDocument>
 #include <QTimer>
+#include <QtTest>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 #include <zip.h>
@@ -383,8 +386,10 @@ public:
             html += QStringLiteral("<tr><td>%1</td>").arg(++index);
             for (const char *key : {"articul", "caption", "amount", "price", "summ"})
                 html += QStringLiteral("<td>") +
-                        row.value(QLatin1String(key)).toString().toHtmlEscaped().replace(
-                            QLatin1Char('\n'), QLatin1String("<br/>")) +
+                        row.value(QLatin1String(key))
+                            .toString()
+                            .toHtmlEscaped()
+                            .replace(QLatin1Char('\n'), QLatin1String("<br/>")) +
                         QStringLiteral("</td>");
             html += QStringLiteral("</tr>");
         }
@@ -502,6 +507,10 @@ int memoryChild(int argc, char *argv[])
 {
     identity();
     QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("KALVOR_BENCH_OPENGL"))
+        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::OpenGL);
+    else
+        SceneRenderer::choose();
     benchClock.start();
     TestEnvironment env;
     {
@@ -523,11 +532,136 @@ int memoryChild(int argc, char *argv[])
     std::_Exit(0);
 }
 
-long childPeak(const QStringList &arguments)
+// The process's CPU time over all its threads, in ms.
+double cpuMs()
+{
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Percent of one core the program uses over ms of doing nothing.
+double idleCpu(int ms)
+{
+    const double before = cpuMs();
+    settle(ms);
+    return (cpuMs() - before) * 100 / ms;
+}
+
+QQuickItem *namedItem(QObject *within, const QString &name, QSet<QObject *> &seen)
+{
+    if (!within || seen.contains(within))
+        return nullptr;
+    seen.insert(within);
+    if (within->objectName() == name && qobject_cast<QQuickItem *>(within))
+        return static_cast<QQuickItem *>(within);
+    QObjectList next = within->children();
+    if (auto *item = qobject_cast<QQuickItem *>(within)) {
+        for (QQuickItem *child : item->childItems())
+            next << child;
+    }
+    if (auto *window = qobject_cast<QQuickWindow *>(within))
+        next << window->contentItem();
+    for (QObject *child : qAsConst(next))
+        if (QQuickItem *found = namedItem(child, name, seen))
+            return found;
+    return nullptr;
+}
+
+QQuickItem *namedItem(QObject *within, const QString &name)
+{
+    QSet<QObject *> seen;
+    return namedItem(within, name, seen);
+}
+
+// Clicks the named item once it shows, in whatever window it is.
+void clickItem(QQuickWindow *window, const QString &name)
+{
+    QQuickItem *item = nullptr;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            item = namedItem(window, name);
+            return item && item->isVisible() && item->window() && item->window()->isExposed();
+        },
+        10000);
+    if (!shown)
+        fail(QStringLiteral("no visible %1 to click").arg(name));
+    settle(300);
+    const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mouseClick(item->window(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// Child: the CPU the scene takes while nobody touches it, in three states, with the renderer
+// the program chooses or with OpenGL. Prints the three percentages.
+int idleChild(int argc, char *argv[])
+{
+    identity();
+    QApplication app(argc, argv);
+    benchClock.start();
+    const int ms = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 10000;
+    if (argc > 3 && qstrcmp(argv[3], "opengl") == 0)
+        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::OpenGL);
+    else
+        SceneRenderer::choose();
+    TestEnvironment env;
+    Bench bench(&env);
+    bench.startScene();
+    QQuickWindow *window = bench.window();
+    settle(2000);
+    const double start = idleCpu(ms);
+    // A new project, a model chosen and the flow temperature's box focused: its cursor blinks.
+    clickItem(window, QStringLiteral("new"));
+    clickItem(window, QStringLiteral("createButton"));
+    if (!QTest::qWaitFor([&] { return window->property("state").toString() == "main"; }, 10000))
+        fail(QStringLiteral("no new project"));
+    clickItem(window, QStringLiteral("model1"));
+    settle(1500);
+    QQuickItem *box = namedItem(window, QStringLiteral("tempInBox"));
+    QQuickItem *input = box ? namedItem(box, QStringLiteral("input")) : nullptr;
+    if (!input)
+        fail(QStringLiteral("no flow temperature box"));
+    const QPoint at = input->mapToScene(QPointF(input->width() / 2, input->height() / 2)).toPoint();
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+    settle(1000);
+    if (!input->hasActiveFocus())
+        fail(QStringLiteral("the flow temperature box has no focus"));
+    const double focused = idleCpu(ms);
+    // The accessories view open: its button's icon spins.
+    clickItem(window, QStringLiteral("addons"));
+    settle(1000);
+    const double addons = idleCpu(ms);
+    std::printf("%.2f %.2f %.2f\n", start, focused, addons);
+    std::fflush(stdout);
+    KalvorApplication::instance()->releaseWidgets();
+    std::_Exit(0);
+}
+
+// Runs the idle child with the program's choice of renderer or with OpenGL.
+QVector<double> childIdle(const QString &renderer, int ms)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.setProcessEnvironment(startEnvironment);
+    child.start(QCoreApplication::applicationFilePath(),
+                QStringList{QStringLiteral("--idle"), QString::number(ms), renderer});
+    if (!child.waitForFinished(600000) || child.exitCode() != 0)
+        fail(QStringLiteral("the idle run did not finish"));
+    QVector<double> figures;
+    for (const QByteArray &figure : child.readAllStandardOutput().trimmed().split(' '))
+        figures << figure.toDouble();
+    if (figures.size() != 3)
+        fail(QStringLiteral("the idle run gave no figures"));
+    return figures;
+}
+
+long childPeak(const QStringList &arguments, bool opengl)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment environment = startEnvironment;
+    if (opengl)
+        environment.insert(QStringLiteral("KALVOR_BENCH_OPENGL"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), QStringList{"--memory"} + arguments);
     if (!child.waitForFinished(600000))
         fail(QStringLiteral("the memory run did not finish"));
@@ -572,9 +706,11 @@ void printRow(const char *work, const char *goal, const Row &row)
 
 int main(int argc, char *argv[])
 {
-    // Memory is measured with the program's own renderer.
+    // The memory and idle runs choose their renderer themselves.
     if (argc > 1 && qstrcmp(argv[1], "--memory") == 0)
         return memoryChild(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--idle") == 0)
+        return idleChild(argc, argv);
     // One renderer for the program and its floors, with frames on the GUI thread.
     startEnvironment = QProcessEnvironment::systemEnvironment();
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
@@ -599,7 +735,7 @@ int main(int argc, char *argv[])
 
     TestEnvironment env;
     Row open, save, currency, print, exporting;
-    {
+    if (only != QLatin1String("idle")) {
         Bench bench(&env);
         bench.startScene();
         bench.startFloor();
@@ -632,8 +768,8 @@ int main(int argc, char *argv[])
             // The rows the issue names: 200 and 2,000; 20,000 would take minutes.
             const int printRuns = rows > 2000 ? 0 : n;
             for (int i = 0; i < printRuns && want("print"); ++i) {
-                print[rows].floor.push_back(Bench::floorPrint(
-                    record.value(QStringLiteral("spec")).toList(), floorPdf));
+                print[rows].floor.push_back(
+                    Bench::floorPrint(record.value(QStringLiteral("spec")).toList(), floorPdf));
                 print[rows].program.push_back(bench.programPrint(programPdf));
             }
             for (int i = 0; i < n && want("export"); ++i) {
@@ -647,15 +783,30 @@ int main(int argc, char *argv[])
         }
     }
 
-    std::vector<long> idle;
-    QMap<int, std::vector<long>> opened;
-    for (int i = 0; i < 3 && only.isEmpty(); ++i) {
-        idle.push_back(childPeak({}));
-        for (const int rows : sizes)
-            opened[rows].push_back(
-                childPeak({QStringLiteral("%1/project-%2.epr").arg(folder).arg(rows)}));
+    // Memory with the program's renderer and with OpenGL: three runs each, medians.
+    std::vector<long> idle[2];
+    QMap<int, std::vector<long>> opened[2];
+    for (int r = 0; r < 2 && only.isEmpty(); ++r) {
+        const bool opengl = r == 1;
+        for (int i = 0; i < 3; ++i) {
+            idle[r].push_back(childPeak({}, opengl));
+            for (const int rows : sizes)
+                opened[r][rows].push_back(
+                    childPeak({QStringLiteral("%1/project-%2.epr").arg(folder).arg(rows)}, opengl));
+        }
     }
 
+    if (want("idle")) {
+        // Ten seconds in each state, with the renderer the program takes here and with OpenGL
+        // (on a machine without a GPU, a software rasteriser).
+        for (const QString &renderer : {QStringLiteral("program"), QStringLiteral("opengl")}) {
+            const QVector<double> idle = childIdle(renderer, 10000);
+            std::printf("Idle CPU, %% of a core, %-18s start screen %5.1f  focused text box %5.1f "
+                        "(goal < 2)  accessories view %5.1f (goal < 10)\n",
+                        renderer == QLatin1String("opengl") ? "OpenGL:" : "program's renderer:",
+                        idle[0], idle[1], idle[2]);
+        }
+    }
     if (want("open"))
         printRow("Opening a 2,000-row project until the tab shows it", "3", open);
     if (want("save"))
@@ -674,17 +825,21 @@ int main(int argc, char *argv[])
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
-    const long idleKb = medianKb(idle);
-    const long openKb = medianKb(opened[2000]);
-    std::printf("%-58s project %7ld kB  idle %9ld kB  ratio %6.2f (goal <= 1.5)\n",
-                "Peak memory with that project open", openKb, idleKb, double(openKb) / idleKb);
-    QString growth;
-    // An empty project shows what opening costs before any row: the dialog, the panels.
-    for (const int rows : sizes)
-        growth += QStringLiteral("%1 rows +%2 kB over idle; ")
-                      .arg(rows)
-                      .arg(medianKb(opened[rows]) - idleKb);
-    std::printf("%-58s growth: %s\n", "", qPrintable(growth));
+    for (int r = 0; r < 2; ++r) {
+        const long idleKb = medianKb(idle[r]);
+        const long openKb = medianKb(opened[r][2000]);
+        std::printf("%-58s project %7ld kB  idle %9ld kB  ratio %6.2f (goal <= 1.5)\n",
+                    r == 0 ? "Peak memory with that project open, program's renderer"
+                           : "Peak memory with that project open, OpenGL",
+                    openKb, idleKb, double(openKb) / idleKb);
+        QString growth;
+        // An empty project shows what opening costs before any row: the dialog, the panels.
+        for (const int rows : sizes)
+            growth += QStringLiteral("%1 rows +%2 kB over idle; ")
+                          .arg(rows)
+                          .arg(medianKb(opened[r][rows]) - idleKb);
+        std::printf("%-58s growth: %s\n", "", qPrintable(growth));
+    }
     KalvorApplication::instance()->releaseWidgets();
     std::fflush(stdout);
     std::_Exit(0);

@@ -1,6 +1,7 @@
 #include "kalvorstartup.h"
 
 #include "kalvorapplication.h"
+#include "platform/scenerenderer.h"
 #include "updater/qupdater.h"
 
 #include <QApplication>
@@ -58,6 +59,7 @@ int kalvorMain(int argc, char *argv[], const QUrl &mainScene)
 
     // 4. The GUI application.
     auto *app = new QApplication(argc, argv);
+    SceneRenderer::choose();
 
     // 5. Splash screen.
     auto *splashPixmap = new QPixmap(QStringLiteral(":/img/splash.png"));

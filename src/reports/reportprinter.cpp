@@ -3,13 +3,13 @@
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QFile>
-#include <QPainter>
-#include <QTextFrame>
 #include <QHash>
+#include <QPainter>
 #include <QPrintDialog>
-#include <QProgressDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <functional>
 #include <limits>
 
@@ -166,9 +166,9 @@ bool ReportPrinter::printRecord(const QVariantMap &data, QPrinter *printer,
     document.setPageSize(page);
     const int pages = document.pageCount();
     const QFont numberFont = document.defaultFont();
-    const QPointF numberAt(page.width() - margin,
-                           page.height() - margin + QFontMetrics(numberFont, printer).ascent() +
-                               5 * dpi / 72.0);
+    const QPointF numberAt(page.width() - margin, page.height() - margin +
+                                                      QFontMetrics(numberFont, printer).ascent() +
+                                                      5 * dpi / 72.0);
     for (int i = 0; i < pages; ++i) {
         if (!report(60 + 40 * i / pages)) {
             printer->abort();

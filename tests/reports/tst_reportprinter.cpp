@@ -13,8 +13,8 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QTextDocument>
-#include <algorithm>
 #include <QtTest>
+#include <algorithm>
 
 namespace {
 
@@ -50,14 +50,13 @@ QStringList pageImages(const QString &pdf, const QString &prefix)
 {
     const QString base = QFileInfo(pdf).dir().filePath(prefix);
     QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"),
-                                         QStringLiteral("-png"), pdf, base});
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"), pdf, base});
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return {};
     QStringList pages;
-    for (const QString &name :
-         QFileInfo(pdf).dir().entryList({prefix + QStringLiteral("-*.png")}, QDir::Files,
-                                        QDir::Name))
+    for (const QString &name : QFileInfo(pdf).dir().entryList({prefix + QStringLiteral("-*.png")},
+                                                              QDir::Files, QDir::Name))
         pages << QFileInfo(pdf).dir().filePath(name);
     return pages;
 }
@@ -96,7 +95,8 @@ private slots:
             << "[1:A;2:B;3:C;] end";
         QTest::newRow("line breaks: rows get <br/>, top level a blank")
             << "{$name}|{$title}|{repeatBegin1}{$caption}{repeatEnd1}"
-            << "{\"name\": \"a\\nb\", \"title\": \"c\\r\\nd\\re\", \"spec\": [{\"caption\": \"c\\nd\"}]}"
+            << "{\"name\": \"a\\nb\", \"title\": \"c\\r\\nd\\re\", \"spec\": [{\"caption\": "
+               "\"c\\nd\"}]}"
             << "a b|c d e|c<br/>d";
         QTest::newRow("missing row key stays literal") << "{repeatBegin1}{$fax}/{$a}{repeatEnd1}"
                                                        << "{\"spec\": [{\"a\": 1}]}"
@@ -227,8 +227,8 @@ private slots:
         data[QStringLiteral("email")] = QStringLiteral("a@b.ru\rуч");
         ReportPrinter::printRecord(data, &printer);
         const QString text = pdfText(pdf);
-        for (const QString &expected : {QStringLiteral("Дом у озера"), QStringLiteral("Дача у реки"),
-                                        QStringLiteral("a@b.ru уч")})
+        for (const QString &expected : {QStringLiteral("Дом у озера"),
+                                        QStringLiteral("Дача у реки"), QStringLiteral("a@b.ru уч")})
             QVERIFY2(text.contains(expected), qPrintable(expected + " missing in: " + text));
     }
 
