@@ -1,5 +1,6 @@
-// Start-up time of the program against an empty Qt Quick window, each from process start until
-// its window is viewable on the X display; runs alternate and the medians are compared.
+// Start-up of the program against two floors (an empty Qt Quick window and a QML window with one
+// line of text), each from process start until its window shows its complete first picture:
+// the pixels as they finally are. Runs alternate; medians are compared.
 #include "testenvironment.h"
 #include "x11windows.h"
 
@@ -11,34 +12,66 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
-double timeToWindow(const QString &program, const QString &title, const TestEnvironment &env)
+struct Start
+{
+    double mapped = -1;   // the window is viewable
+    double first = -1;    // its first picture that is not the blank of mapping
+    double complete = -1; // from here on the pixels are as they finally are
+};
+
+// Watches the window from process start: its pixels are sampled as fast as they can be read
+// until they have stayed the same for a second and a half.
+Start startOf(const QString &program, const QStringList &arguments, const QString &title,
+              const TestEnvironment &env)
 {
     QProcess p;
     QProcessEnvironment e = env.processEnvironment();
     e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    e.remove(QStringLiteral("QT_QUICK_BACKEND"));
     p.setProcessEnvironment(e);
     QElapsedTimer clock;
     clock.start();
-    p.start(program, QStringList());
-    double ms = -1;
-    while (clock.elapsed() < 30000) {
-        if (X11Windows::findViewable(title)) {
-            ms = clock.nsecsElapsed() / 1e6;
-            break;
+    p.start(program, arguments);
+    Start start;
+    quint32 window = 0;
+    while (!window && clock.elapsed() < 30000) {
+        window = X11Windows::findViewable(title);
+        if (!window)
+            QThread::usleep(1000);
+    }
+    if (window) {
+        start.mapped = clock.nsecsElapsed() / 1e6;
+        std::vector<std::pair<double, uint>> samples;
+        while (clock.elapsed() < 30000) {
+            const uint hash = X11Windows::contentHash(window);
+            const double at = clock.nsecsElapsed() / 1e6;
+            samples.emplace_back(at, hash);
+            if (hash && samples.front().second != hash && start.first < 0)
+                start.first = at;
+            // the time the current picture first showed
+            size_t since = samples.size() - 1;
+            while (since > 0 && samples[since - 1].second == hash)
+                --since;
+            if (hash && at - samples[since].first >= 1500) {
+                start.complete = samples[since].first;
+                break;
+            }
         }
-        QThread::usleep(2000);
+        if (start.first < 0)
+            start.first = start.mapped;
     }
     p.kill();
     p.waitForFinished();
-    return ms;
+    return start;
 }
 
-double median(QVector<double> v)
+double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
+    return v.empty() ? 0 : v[v.size() / 2];
 }
 } // namespace
 
@@ -50,7 +83,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString kalvor = QString::fromLocal8Bit(argv[1]);
-    const QString empty = QString::fromLocal8Bit(argv[2]);
+    const QString floor = QString::fromLocal8Bit(argv[2]);
     const int runs = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 7;
 
     TestEnvironment env;
@@ -65,14 +98,30 @@ int main(int argc, char *argv[])
         s.setValue(QStringLiteral("update/url"), refused + QStringLiteral("/kalvor.xml"));
     }
 
-    QVector<double> program, floor;
+    struct Series
+    {
+        std::vector<double> mapped, first, complete;
+        void add(const Start &s)
+        {
+            mapped.push_back(s.mapped);
+            first.push_back(s.first);
+            complete.push_back(s.complete);
+        }
+    } program, empty, text;
     for (int i = 0; i < runs; ++i) {
-        floor << timeToWindow(empty, QStringLiteral("bench-empty"), env);
-        program << timeToWindow(kalvor, QStringLiteral("KALVOR v0.9.0"), env);
+        empty.add(startOf(floor, {}, QStringLiteral("bench-empty"), env));
+        text.add(startOf(floor, {QStringLiteral("--text")}, QStringLiteral("bench-text"), env));
+        program.add(startOf(kalvor, {}, QStringLiteral("KALVOR v0.9.0"), env));
     }
-    const double p = median(program), f = median(floor);
-    std::printf("start-up until the main window is visible: program %.1f ms, empty window %.1f ms,"
-                " ratio %.2f (goal <= 1.5)\n",
-                p, f, f > 0 ? p / f : 0.0);
+    auto row = [&](const char *what, const std::vector<double> Series::*span) {
+        const double p = median(program.*span), e = median(empty.*span), t = median(text.*span);
+        std::printf("Start-up until %-16s program %7.1f ms  empty window %7.1f ms (ratio %5.2f)  "
+                    "one-line text %7.1f ms (ratio %5.2f)\n",
+                    what, p, e, e > 0 ? p / e : 0.0, t, t > 0 ? p / t : 0.0);
+    };
+    row("mapped:", &Series::mapped);
+    row("first frame:", &Series::first);
+    row("complete frame:", &Series::complete);
+    std::printf("%-31s goal: complete frame <= 1.3 x the one-line text window\n", "");
     return 0;
 }
