@@ -60,6 +60,14 @@ double now()
     return benchClock.nsecsElapsed() / 1e6;
 }
 
+// The process's CPU time over all its threads, in ms.
+double cpuMs()
+{
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 // Under `valgrind --tool=callgrind --instr-atstart=no` only the program's measured spans count.
 void profileStart()
 {
@@ -406,8 +414,9 @@ public:
         return done - start;
     }
 
-    // The .ods export through the menu, until the call returns with the archive written.
-    double programExport(QString *written)
+    // The .ods export through the menu, until the call returns with the archive written; cpu
+    // gets the processor time it took on all threads.
+    double programExport(QString *written, double *cpu)
     {
         const QString path = QDir::tempPath() + QLatin1Char('/') +
                              QDate::currentDate().toString(QStringLiteral("dd_MM_yyyy_")) +
@@ -416,8 +425,10 @@ public:
         QScopedPointer<ModalAnswerer> errorBox(ModalAnswerer::pressButton(QMessageBox::Ok));
         profileStart();
         const double start = now();
+        const double startCpu = cpuMs();
         QMetaObject::invokeMethod(m_menuBar, "actionExport", Q_ARG(int, 2));
         const double done = now();
+        *cpu = cpuMs() - startCpu;
         profileStop();
         if (errorBox->answered() || !QFileInfo::exists(path))
             fail(QStringLiteral("the export failed: %1").arg(errorBox->text()));
@@ -467,9 +478,10 @@ std::vector<ZipEntry> readArchive(const QString &path)
 }
 
 // The floor of the export: an archive of the same entries, sizes and compression.
-double floorArchive(const std::vector<ZipEntry> &entries, const QString &target)
+double floorArchive(const std::vector<ZipEntry> &entries, const QString &target, double *cpu)
 {
     const double start = now();
+    const double startCpu = cpuMs();
     int error = 0;
     zip_t *out = zip_open(QFile::encodeName(target).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!out)
@@ -481,6 +493,7 @@ double floorArchive(const std::vector<ZipEntry> &entries, const QString &target)
     }
     if (zip_close(out) != 0)
         fail(target);
+    *cpu = cpuMs() - startCpu;
     return now() - start;
 }
 
@@ -530,14 +543,6 @@ int memoryChild(int argc, char *argv[])
     KalvorApplication::instance()->releaseWidgets();
     // The process ends here; tearing the scene down is not what is measured.
     std::_Exit(0);
-}
-
-// The process's CPU time over all its threads, in ms.
-double cpuMs()
-{
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 // Percent of one core the program uses over ms of doing nothing.
@@ -734,7 +739,7 @@ int main(int argc, char *argv[])
         fail(QStringLiteral("no project-2000.epr in %1").arg(folder));
 
     TestEnvironment env;
-    Row open, save, currency, print, exporting;
+    Row open, save, currency, print, exporting, exportingCpu;
     if (only != QLatin1String("idle")) {
         Bench bench(&env);
         bench.startScene();
@@ -774,9 +779,12 @@ int main(int argc, char *argv[])
             }
             for (int i = 0; i < n && want("export"); ++i) {
                 QString written;
-                exporting[rows].program.push_back(bench.programExport(&written));
+                double cpu = 0;
+                exporting[rows].program.push_back(bench.programExport(&written, &cpu));
+                exportingCpu[rows].program.push_back(cpu);
                 const std::vector<ZipEntry> entries = readArchive(written);
-                exporting[rows].floor.push_back(floorArchive(entries, floorOds));
+                exporting[rows].floor.push_back(floorArchive(entries, floorOds, &cpu));
+                exportingCpu[rows].floor.push_back(cpu);
                 QFile::remove(written);
             }
             std::fprintf(stderr, "bench_scene: %d rows measured\n", rows);
@@ -817,6 +825,8 @@ int main(int argc, char *argv[])
         printRow("Printing 2,000 rows into a PDF, dialog accepted to file written", "2", print);
     if (want("export"))
         printRow(".ods export of 2,000 rows until the archive is written", "2", exporting);
+    if (want("export"))
+        printRow(".ods export of 2,000 rows, processor time", "2", exportingCpu);
     if (!only.isEmpty()) {
         std::fflush(stdout);
         std::_Exit(0);

@@ -36,9 +36,13 @@ Start startOf(const QString &program, const QStringList &arguments, const QStrin
     clock.start();
     p.start(program, arguments);
     Start start;
+    // Found by the start of its title: a project's name follows once it is open.
     quint32 window = 0;
     while (!window && clock.elapsed() < 30000) {
-        window = X11Windows::findViewable(title);
+        for (const X11Windows::Window &w : X11Windows::topLevel()) {
+            if (w.viewable && w.name.startsWith(title))
+                window = w.id;
+        }
         if (!window)
             QThread::usleep(1000);
     }
@@ -79,12 +83,14 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_startup <kalvor> <emptywindow> [runs]\n");
+        std::fprintf(stderr, "usage: bench_startup <kalvor> <emptywindow> [runs [project]]\n");
         return 2;
     }
     const QString kalvor = QString::fromLocal8Bit(argv[1]);
     const QString floor = QString::fromLocal8Bit(argv[2]);
     const int runs = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 7;
+    // Opened as the argument, the first open in the process: until its rows are painted.
+    const QString project = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString();
 
     TestEnvironment env;
     QTcpServer port;
@@ -107,11 +113,17 @@ int main(int argc, char *argv[])
             first.push_back(s.first);
             complete.push_back(s.complete);
         }
-    } program, empty, text;
+    } program, empty, text, programOpen, textOpen;
+    const QString programTitle = QStringLiteral("KALVOR v0.9.0");
     for (int i = 0; i < runs; ++i) {
         empty.add(startOf(floor, {}, QStringLiteral("bench-empty"), env));
         text.add(startOf(floor, {QStringLiteral("--text")}, QStringLiteral("bench-text"), env));
-        program.add(startOf(kalvor, {}, QStringLiteral("KALVOR v0.9.0"), env));
+        program.add(startOf(kalvor, {}, programTitle, env));
+        if (project.isEmpty())
+            continue;
+        textOpen.add(
+            startOf(floor, {QStringLiteral("--text"), project}, QStringLiteral("bench-text"), env));
+        programOpen.add(startOf(kalvor, {project}, programTitle, env));
     }
     auto row = [&](const char *what, const std::vector<double> Series::*span) {
         const double p = median(program.*span), e = median(empty.*span), t = median(text.*span);
@@ -123,5 +135,13 @@ int main(int argc, char *argv[])
     row("first frame:", &Series::first);
     row("complete frame:", &Series::complete);
     std::printf("%-31s goal: complete frame <= 1.3 x the one-line text window\n", "");
+    if (!project.isEmpty()) {
+        // What the open adds to the start-up, each against its own start without the file.
+        const double p = median(programOpen.complete) - median(program.complete);
+        const double f = median(textOpen.complete) - median(text.complete);
+        std::printf("Cold open of that project as the argument, until painted: program +%.1f ms  "
+                    "floor +%.1f ms  ratio %5.2f (goal <= 3)\n",
+                    p, f, f > 0 ? p / f : 0.0);
+    }
     return 0;
 }
