@@ -22,10 +22,10 @@ struct Start
     double complete = -1; // from here on the pixels are as they finally are
 };
 
-// Watches the window from process start: its pixels are sampled as fast as they can be read
-// until they have stayed the same for a second and a half.
+// Watches the window from process start: its pixels (from fromHeight of its height down) are
+// sampled as fast as they can be read until they have stayed the same for a second and a half.
 Start startOf(const QString &program, const QStringList &arguments, const QString &title,
-              const TestEnvironment &env)
+              const TestEnvironment &env, double fromHeight = 0)
 {
     QProcess p;
     QProcessEnvironment e = env.processEnvironment();
@@ -50,7 +50,7 @@ Start startOf(const QString &program, const QStringList &arguments, const QStrin
         start.mapped = clock.nsecsElapsed() / 1e6;
         std::vector<std::pair<double, uint>> samples;
         while (clock.elapsed() < 30000) {
-            const uint hash = X11Windows::contentHash(window);
+            const uint hash = X11Windows::contentHash(window, fromHeight);
             const double at = clock.nsecsElapsed() / 1e6;
             samples.emplace_back(at, hash);
             if (hash && samples.front().second != hash && start.first < 0)
@@ -113,7 +113,7 @@ int main(int argc, char *argv[])
             first.push_back(s.first);
             complete.push_back(s.complete);
         }
-    } program, empty, text, programOpen, textOpen;
+    } program, empty, text, programOpen, textOpen, programRows, textRows;
     const QString programTitle = QStringLiteral("KALVOR v0.9.0");
     for (int i = 0; i < runs; ++i) {
         empty.add(startOf(floor, {}, QStringLiteral("bench-empty"), env));
@@ -121,9 +121,15 @@ int main(int argc, char *argv[])
         program.add(startOf(kalvor, {}, programTitle, env));
         if (project.isEmpty())
             continue;
-        textOpen.add(
-            startOf(floor, {QStringLiteral("--text"), project}, QStringLiteral("bench-text"), env));
-        programOpen.add(startOf(kalvor, {project}, programTitle, env));
+        // Painted rows: the lower part of the window, where both list them. Above, the program
+        // animates the colour swatch of the chosen radiator for a while.
+        const double rowsPart = 0.6;
+        textRows.add(startOf(floor, {QStringLiteral("--text")}, QStringLiteral("bench-text"), env,
+                             rowsPart));
+        textOpen.add(startOf(floor, {QStringLiteral("--text"), project},
+                             QStringLiteral("bench-text"), env, rowsPart));
+        programRows.add(startOf(kalvor, {}, programTitle, env, rowsPart));
+        programOpen.add(startOf(kalvor, {project}, programTitle, env, rowsPart));
     }
     auto row = [&](const char *what, const std::vector<double> Series::*span) {
         const double p = median(program.*span), e = median(empty.*span), t = median(text.*span);
@@ -137,8 +143,8 @@ int main(int argc, char *argv[])
     std::printf("%-31s goal: complete frame <= 1.3 x the one-line text window\n", "");
     if (!project.isEmpty()) {
         // What the open adds to the start-up, each against its own start without the file.
-        const double p = median(programOpen.complete) - median(program.complete);
-        const double f = median(textOpen.complete) - median(text.complete);
+        const double p = median(programOpen.complete) - median(programRows.complete);
+        const double f = median(textOpen.complete) - median(textRows.complete);
         std::printf("Cold open of that project as the argument, until painted: program +%.1f ms  "
                     "floor +%.1f ms  ratio %5.2f (goal <= 3)\n",
                     p, f, f > 0 ? p / f : 0.0);

@@ -113,7 +113,7 @@ bool X11Windows::requestClose(quint32 window)
     return true;
 }
 
-uint X11Windows::contentHash(quint32 window)
+uint X11Windows::contentHash(quint32 window, double fromHeight)
 {
     Connection conn;
     if (!conn.c)
@@ -122,8 +122,9 @@ uint X11Windows::contentHash(quint32 window)
         xcb_get_geometry_reply(conn.c, xcb_get_geometry(conn.c, window), nullptr), &std::free);
     if (!geometry)
         return 0;
-    auto cookie = xcb_get_image(conn.c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, geometry->width,
-                                geometry->height, ~0u);
+    const auto top = static_cast<int16_t>(geometry->height * qBound(0.0, fromHeight, 1.0));
+    auto cookie = xcb_get_image(conn.c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, top, geometry->width,
+                                static_cast<uint16_t>(geometry->height - top), ~0u);
     std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> image(
         xcb_get_image_reply(conn.c, cookie, nullptr), &std::free);
     if (!image)
