@@ -74,8 +74,8 @@ QVariantList projectRows(const QString &path)
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
     SceneRenderer::choose();
+    QApplication app(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--text") == 0) {
         QQmlApplicationEngine engine;
         engine.loadData(textScene);

@@ -519,11 +519,11 @@ void identity()
 int memoryChild(int argc, char *argv[])
 {
     identity();
-    QApplication app(argc, argv);
     if (qEnvironmentVariableIsSet("KALVOR_BENCH_OPENGL"))
         QQuickWindow::setSceneGraphBackend(QSGRendererInterface::OpenGL);
     else
         SceneRenderer::choose();
+    QApplication app(argc, argv);
     benchClock.start();
     TestEnvironment env;
     {
@@ -601,13 +601,13 @@ void clickItem(QQuickWindow *window, const QString &name)
 int idleChild(int argc, char *argv[])
 {
     identity();
-    QApplication app(argc, argv);
-    benchClock.start();
-    const int ms = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 10000;
     if (argc > 3 && qstrcmp(argv[3], "opengl") == 0)
         QQuickWindow::setSceneGraphBackend(QSGRendererInterface::OpenGL);
     else
         SceneRenderer::choose();
+    QApplication app(argc, argv);
+    benchClock.start();
+    const int ms = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 10000;
     TestEnvironment env;
     Bench bench(&env);
     bench.startScene();

@@ -57,9 +57,9 @@ int kalvorMain(int argc, char *argv[], const QUrl &mainScene)
                  << QStringLiteral("plugins/printsupport");
     QCoreApplication::setLibraryPaths(libraryPaths);
 
-    // 4. The GUI application.
-    auto *app = new QApplication(argc, argv);
+    // 4. The GUI application, with the scene renderer that suits the machine.
     SceneRenderer::choose();
+    auto *app = new QApplication(argc, argv);
 
     // 5. Splash screen.
     auto *splashPixmap = new QPixmap(QStringLiteral(":/img/splash.png"));

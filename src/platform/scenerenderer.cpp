@@ -25,6 +25,11 @@ void SceneRenderer::choose()
     if (!qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") ||
         !qEnvironmentVariableIsEmpty("QMLSCENE_DEVICE"))
         return;
-    if (onlySoftwareRaster())
-        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+    if (!onlySoftwareRaster())
+        return;
+    QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+    // Nothing draws with OpenGL then: the X11 platform need not load it, a good part of the
+    // start-up on such a machine.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
 }

@@ -12,8 +12,8 @@ public:
     // True when no graphics device is there to draw with: no render node among the devices of
     // deviceFolder, or OpenGL told to draw in software. Never on Windows, whose drivers decide.
     static bool onlySoftwareRaster(const QString &deviceFolder = QStringLiteral("/dev/dri"));
-    // Takes the software renderer on such a machine, before the first window, unless the user
-    // chose a renderer.
+    // Takes the software renderer on such a machine unless the user chose a renderer; called
+    // before the GUI application is made.
     static void choose();
 };
 
