@@ -7,8 +7,8 @@
 //        bench_scene --memory [project]   (child: prints its peak resident size in kB)
 #include "kalvorapplication.h"
 #include "modalanswerer.h"
+#include "platform/scenerenderer.h"
 #include "projectfile.h"
-#include "reports/reportprinter.h"
 #include "testenvironment.h"
 
 #include <QApplication>
@@ -24,6 +24,8 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMap>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -31,9 +33,12 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSaveFile>
+#include <QTextDocument>
 #include <QTimer>
+#include <QtTest>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 #include <zip.h>
@@ -53,6 +58,14 @@ QProcessEnvironment startEnvironment;
 double now()
 {
     return benchClock.nsecsElapsed() / 1e6;
+}
+
+// The process's CPU time over all its threads, in ms.
+double cpuMs()
+{
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 // Under `valgrind --tool=callgrind --instr-atstart=no` only the program's measured spans count.
@@ -341,8 +354,69 @@ public:
         return nextFrame(m_floor) - start;
     }
 
-    // The .ods export through the menu, until the call returns with the archive written.
-    double programExport(QString *written)
+    // Printing through the menu into a PDF, from the moment the print dialog is accepted until
+    // the call returns with the file written. Prices in euro, as the floor has them.
+    double programPrint(const QString &pdf)
+    {
+        setProgramCurrency(1);
+        QFile::remove(pdf);
+        double start = -1;
+        ModalAnswerer answerer([&](QWidget *w) {
+            auto *dialog = qobject_cast<QPrintDialog *>(w);
+            if (!dialog)
+                return;
+            if (auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename")))
+                file->setText(pdf);
+            dialog->printer()->setOutputFileName(pdf);
+            profileStart();
+            start = now();
+            dialog->accept();
+        });
+        QMetaObject::invokeMethod(m_menuBar, "actionPrint");
+        const double done = now();
+        profileStop();
+        setProgramCurrency(0);
+        if (start < 0 || QFileInfo(pdf).size() == 0)
+            fail(QStringLiteral("printing into %1 failed").arg(pdf));
+        return done - start;
+    }
+
+    // The floor: the framework's rich-text document printing a plain table of the same cells.
+    static double floorPrint(const QVariantList &spec, const QString &pdf)
+    {
+        QFile::remove(pdf);
+        const double start = now();
+        QString html = QStringLiteral("<table border=\"1\" cellpadding=\"5\" cellspacing=\"0\" "
+                                      "width=\"100%\">");
+        int index = 0;
+        for (const QVariant &element : spec) {
+            const QVariantMap row = element.toMap();
+            html += QStringLiteral("<tr><td>%1</td>").arg(++index);
+            for (const char *key : {"articul", "caption", "amount", "price", "summ"})
+                html += QStringLiteral("<td>") +
+                        row.value(QLatin1String(key))
+                            .toString()
+                            .toHtmlEscaped()
+                            .replace(QLatin1Char('\n'), QLatin1String("<br/>")) +
+                        QStringLiteral("</td>");
+            html += QStringLiteral("</tr>");
+        }
+        html += QStringLiteral("</table>");
+        QTextDocument document;
+        document.setHtml(html);
+        QPrinter printer(QPrinter::ScreenResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        document.print(&printer);
+        const double done = now();
+        if (QFileInfo(pdf).size() == 0)
+            fail(QStringLiteral("the floor did not print into %1").arg(pdf));
+        return done - start;
+    }
+
+    // The .ods export through the menu, until the call returns with the archive written; cpu
+    // gets the processor time it took on all threads.
+    double programExport(QString *written, double *cpu)
     {
         const QString path = QDir::tempPath() + QLatin1Char('/') +
                              QDate::currentDate().toString(QStringLiteral("dd_MM_yyyy_")) +
@@ -351,8 +425,10 @@ public:
         QScopedPointer<ModalAnswerer> errorBox(ModalAnswerer::pressButton(QMessageBox::Ok));
         profileStart();
         const double start = now();
+        const double startCpu = cpuMs();
         QMetaObject::invokeMethod(m_menuBar, "actionExport", Q_ARG(int, 2));
         const double done = now();
+        *cpu = cpuMs() - startCpu;
         profileStop();
         if (errorBox->answered() || !QFileInfo::exists(path))
             fail(QStringLiteral("the export failed: %1").arg(errorBox->text()));
@@ -402,9 +478,10 @@ std::vector<ZipEntry> readArchive(const QString &path)
 }
 
 // The floor of the export: an archive of the same entries, sizes and compression.
-double floorArchive(const std::vector<ZipEntry> &entries, const QString &target)
+double floorArchive(const std::vector<ZipEntry> &entries, const QString &target, double *cpu)
 {
     const double start = now();
+    const double startCpu = cpuMs();
     int error = 0;
     zip_t *out = zip_open(QFile::encodeName(target).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!out)
@@ -416,6 +493,7 @@ double floorArchive(const std::vector<ZipEntry> &entries, const QString &target)
     }
     if (zip_close(out) != 0)
         fail(target);
+    *cpu = cpuMs() - startCpu;
     return now() - start;
 }
 
@@ -441,6 +519,10 @@ void identity()
 int memoryChild(int argc, char *argv[])
 {
     identity();
+    if (qEnvironmentVariableIsSet("KALVOR_BENCH_OPENGL"))
+        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::OpenGL);
+    else
+        SceneRenderer::choose();
     QApplication app(argc, argv);
     benchClock.start();
     TestEnvironment env;
@@ -463,11 +545,128 @@ int memoryChild(int argc, char *argv[])
     std::_Exit(0);
 }
 
-long childPeak(const QStringList &arguments)
+// Percent of one core the program uses over ms of doing nothing.
+double idleCpu(int ms)
+{
+    const double before = cpuMs();
+    settle(ms);
+    return (cpuMs() - before) * 100 / ms;
+}
+
+QQuickItem *namedItem(QObject *within, const QString &name, QSet<QObject *> &seen)
+{
+    if (!within || seen.contains(within))
+        return nullptr;
+    seen.insert(within);
+    if (within->objectName() == name && qobject_cast<QQuickItem *>(within))
+        return static_cast<QQuickItem *>(within);
+    QObjectList next = within->children();
+    if (auto *item = qobject_cast<QQuickItem *>(within)) {
+        for (QQuickItem *child : item->childItems())
+            next << child;
+    }
+    if (auto *window = qobject_cast<QQuickWindow *>(within))
+        next << window->contentItem();
+    for (QObject *child : qAsConst(next))
+        if (QQuickItem *found = namedItem(child, name, seen))
+            return found;
+    return nullptr;
+}
+
+QQuickItem *namedItem(QObject *within, const QString &name)
+{
+    QSet<QObject *> seen;
+    return namedItem(within, name, seen);
+}
+
+// Clicks the named item once it shows, in whatever window it is.
+void clickItem(QQuickWindow *window, const QString &name)
+{
+    QQuickItem *item = nullptr;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            item = namedItem(window, name);
+            return item && item->isVisible() && item->window() && item->window()->isExposed();
+        },
+        10000);
+    if (!shown)
+        fail(QStringLiteral("no visible %1 to click").arg(name));
+    settle(300);
+    const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mouseClick(item->window(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// Child: the CPU the scene takes while nobody touches it, in three states, with the renderer
+// the program chooses or with OpenGL. Prints the three percentages.
+int idleChild(int argc, char *argv[])
+{
+    identity();
+    if (argc > 3 && qstrcmp(argv[3], "opengl") == 0)
+        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::OpenGL);
+    else
+        SceneRenderer::choose();
+    QApplication app(argc, argv);
+    benchClock.start();
+    const int ms = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 10000;
+    TestEnvironment env;
+    Bench bench(&env);
+    bench.startScene();
+    QQuickWindow *window = bench.window();
+    settle(2000);
+    const double start = idleCpu(ms);
+    // A new project, a model chosen and the flow temperature's box focused: its cursor blinks.
+    clickItem(window, QStringLiteral("new"));
+    clickItem(window, QStringLiteral("createButton"));
+    if (!QTest::qWaitFor([&] { return window->property("state").toString() == "main"; }, 10000))
+        fail(QStringLiteral("no new project"));
+    clickItem(window, QStringLiteral("model1"));
+    settle(1500);
+    QQuickItem *box = namedItem(window, QStringLiteral("tempInBox"));
+    QQuickItem *input = box ? namedItem(box, QStringLiteral("input")) : nullptr;
+    if (!input)
+        fail(QStringLiteral("no flow temperature box"));
+    const QPoint at = input->mapToScene(QPointF(input->width() / 2, input->height() / 2)).toPoint();
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+    settle(1000);
+    if (!input->hasActiveFocus())
+        fail(QStringLiteral("the flow temperature box has no focus"));
+    const double focused = idleCpu(ms);
+    // The accessories view open: its button's icon spins.
+    clickItem(window, QStringLiteral("addons"));
+    settle(1000);
+    const double addons = idleCpu(ms);
+    std::printf("%.2f %.2f %.2f\n", start, focused, addons);
+    std::fflush(stdout);
+    KalvorApplication::instance()->releaseWidgets();
+    std::_Exit(0);
+}
+
+// Runs the idle child with the program's choice of renderer or with OpenGL.
+QVector<double> childIdle(const QString &renderer, int ms)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.setProcessEnvironment(startEnvironment);
+    child.start(QCoreApplication::applicationFilePath(),
+                QStringList{QStringLiteral("--idle"), QString::number(ms), renderer});
+    if (!child.waitForFinished(600000) || child.exitCode() != 0)
+        fail(QStringLiteral("the idle run did not finish"));
+    QVector<double> figures;
+    for (const QByteArray &figure : child.readAllStandardOutput().trimmed().split(' '))
+        figures << figure.toDouble();
+    if (figures.size() != 3)
+        fail(QStringLiteral("the idle run gave no figures"));
+    return figures;
+}
+
+long childPeak(const QStringList &arguments, bool opengl)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment environment = startEnvironment;
+    if (opengl)
+        environment.insert(QStringLiteral("KALVOR_BENCH_OPENGL"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), QStringList{"--memory"} + arguments);
     if (!child.waitForFinished(600000))
         fail(QStringLiteral("the memory run did not finish"));
@@ -512,9 +711,11 @@ void printRow(const char *work, const char *goal, const Row &row)
 
 int main(int argc, char *argv[])
 {
-    // Memory is measured with the program's own renderer.
+    // The memory and idle runs choose their renderer themselves.
     if (argc > 1 && qstrcmp(argv[1], "--memory") == 0)
         return memoryChild(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--idle") == 0)
+        return idleChild(argc, argv);
     // One renderer for the program and its floors, with frames on the GUI thread.
     startEnvironment = QProcessEnvironment::systemEnvironment();
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
@@ -538,14 +739,16 @@ int main(int argc, char *argv[])
         fail(QStringLiteral("no project-2000.epr in %1").arg(folder));
 
     TestEnvironment env;
-    Row open, save, currency, print, exporting;
-    {
+    Row open, save, currency, print, exporting, exportingCpu;
+    if (only != QLatin1String("idle")) {
         Bench bench(&env);
         bench.startScene();
         bench.startFloor();
         const QString target = env.tempPath() + QStringLiteral("/saved.epr");
         const QString floorTarget = env.tempPath() + QStringLiteral("/floor.epr");
         const QString floorOds = env.tempPath() + QStringLiteral("/floor.ods");
+        const QString floorPdf = env.tempPath() + QStringLiteral("/floor.pdf");
+        const QString programPdf = env.tempPath() + QStringLiteral("/program.pdf");
         for (const int rows : sizes) {
             if (rows == 0)
                 continue;
@@ -567,47 +770,51 @@ int main(int argc, char *argv[])
                 currency[rows].floor.push_back(bench.floorCurrency());
                 currency[rows].program.push_back(bench.programCurrency());
             }
-            const QString printTemplate = ReportPrinter::printTemplatePath();
-            for (int i = 0; i < n && want("print"); ++i) {
-                profileStart();
-                double start = now();
-                const QString filled = ReportPrinter::fillTemplate(printTemplate, record);
-                print[rows].program.push_back(now() - start);
-                profileStop();
-                // the same text, in as many pieces as the template has rows, joined once
-                const int pieces = rows + 2;
-                const int step = filled.size() / pieces + 1;
-                std::vector<QStringRef> parts;
-                for (int at = 0; at < filled.size(); at += step)
-                    parts.push_back(filled.midRef(at, step));
-                start = now();
-                QString joined;
-                for (const QStringRef &part : parts)
-                    joined += part;
-                print[rows].floor.push_back(now() - start);
-                if (joined != filled || !filled.contains(record.value("total").toString()))
-                    fail(QStringLiteral("the print template was not filled"));
+            // The rows the issue names: 200 and 2,000; 20,000 would take minutes.
+            const int printRuns = rows > 2000 ? 0 : n;
+            for (int i = 0; i < printRuns && want("print"); ++i) {
+                print[rows].floor.push_back(
+                    Bench::floorPrint(record.value(QStringLiteral("spec")).toList(), floorPdf));
+                print[rows].program.push_back(bench.programPrint(programPdf));
             }
             for (int i = 0; i < n && want("export"); ++i) {
                 QString written;
-                exporting[rows].program.push_back(bench.programExport(&written));
+                double cpu = 0;
+                exporting[rows].program.push_back(bench.programExport(&written, &cpu));
+                exportingCpu[rows].program.push_back(cpu);
                 const std::vector<ZipEntry> entries = readArchive(written);
-                exporting[rows].floor.push_back(floorArchive(entries, floorOds));
+                exporting[rows].floor.push_back(floorArchive(entries, floorOds, &cpu));
+                exportingCpu[rows].floor.push_back(cpu);
                 QFile::remove(written);
             }
             std::fprintf(stderr, "bench_scene: %d rows measured\n", rows);
         }
     }
 
-    std::vector<long> idle;
-    QMap<int, std::vector<long>> opened;
-    for (int i = 0; i < 3 && only.isEmpty(); ++i) {
-        idle.push_back(childPeak({}));
-        for (const int rows : sizes)
-            opened[rows].push_back(
-                childPeak({QStringLiteral("%1/project-%2.epr").arg(folder).arg(rows)}));
+    // Memory with the program's renderer and with OpenGL: three runs each, medians.
+    std::vector<long> idle[2];
+    QMap<int, std::vector<long>> opened[2];
+    for (int r = 0; r < 2 && only.isEmpty(); ++r) {
+        const bool opengl = r == 1;
+        for (int i = 0; i < 3; ++i) {
+            idle[r].push_back(childPeak({}, opengl));
+            for (const int rows : sizes)
+                opened[r][rows].push_back(
+                    childPeak({QStringLiteral("%1/project-%2.epr").arg(folder).arg(rows)}, opengl));
+        }
     }
 
+    if (want("idle")) {
+        // Ten seconds in each state, with the renderer the program takes here and with OpenGL
+        // (on a machine without a GPU, a software rasteriser).
+        for (const QString &renderer : {QStringLiteral("program"), QStringLiteral("opengl")}) {
+            const QVector<double> idle = childIdle(renderer, 10000);
+            std::printf("Idle CPU, %% of a core, %-18s start screen %5.1f  focused text box %5.1f "
+                        "(goal < 2)  accessories view %5.1f (goal < 10)\n",
+                        renderer == QLatin1String("opengl") ? "OpenGL:" : "program's renderer:",
+                        idle[0], idle[1], idle[2]);
+        }
+    }
     if (want("open"))
         printRow("Opening a 2,000-row project until the tab shows it", "3", open);
     if (want("save"))
@@ -615,9 +822,11 @@ int main(int argc, char *argv[])
     if (want("currency"))
         printRow("Switching the display currency until the frame shows it", "2", currency);
     if (want("print"))
-        printRow("Filling the print template with 2,000 rows", "3", print);
+        printRow("Printing 2,000 rows into a PDF, dialog accepted to file written", "2", print);
     if (want("export"))
         printRow(".ods export of 2,000 rows until the archive is written", "2", exporting);
+    if (want("export"))
+        printRow(".ods export of 2,000 rows, processor time", "2", exportingCpu);
     if (!only.isEmpty()) {
         std::fflush(stdout);
         std::_Exit(0);
@@ -626,17 +835,21 @@ int main(int argc, char *argv[])
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
-    const long idleKb = medianKb(idle);
-    const long openKb = medianKb(opened[2000]);
-    std::printf("%-58s project %7ld kB  idle %9ld kB  ratio %6.2f (goal <= 1.5)\n",
-                "Peak memory with that project open", openKb, idleKb, double(openKb) / idleKb);
-    QString growth;
-    // An empty project shows what opening costs before any row: the dialog, the panels.
-    for (const int rows : sizes)
-        growth += QStringLiteral("%1 rows +%2 kB over idle; ")
-                      .arg(rows)
-                      .arg(medianKb(opened[rows]) - idleKb);
-    std::printf("%-58s growth: %s\n", "", qPrintable(growth));
+    for (int r = 0; r < 2; ++r) {
+        const long idleKb = medianKb(idle[r]);
+        const long openKb = medianKb(opened[r][2000]);
+        std::printf("%-58s project %7ld kB  idle %9ld kB  ratio %6.2f (goal <= 1.5)\n",
+                    r == 0 ? "Peak memory with that project open, program's renderer"
+                           : "Peak memory with that project open, OpenGL",
+                    openKb, idleKb, double(openKb) / idleKb);
+        QString growth;
+        // An empty project shows what opening costs before any row: the dialog, the panels.
+        for (const int rows : sizes)
+            growth += QStringLiteral("%1 rows +%2 kB over idle; ")
+                          .arg(rows)
+                          .arg(medianKb(opened[r][rows]) - idleKb);
+        std::printf("%-58s growth: %s\n", "", qPrintable(growth));
+    }
     KalvorApplication::instance()->releaseWidgets();
     std::fflush(stdout);
     std::_Exit(0);

@@ -1,5 +1,6 @@
-// Start-up time of the program against an empty Qt Quick window, each from process start until
-// its window is viewable on the X display; runs alternate and the medians are compared.
+// Start-up of the program against two floors (an empty Qt Quick window and a QML window with one
+// line of text), each from process start until its window shows its complete first picture:
+// the pixels as they finally are. Runs alternate; medians are compared.
 #include "testenvironment.h"
 #include "x11windows.h"
 
@@ -11,34 +12,70 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
-double timeToWindow(const QString &program, const QString &title, const TestEnvironment &env)
+struct Start
+{
+    double mapped = -1;   // the window is viewable
+    double first = -1;    // its first picture that is not the blank of mapping
+    double complete = -1; // from here on the pixels are as they finally are
+};
+
+// Watches the window from process start: its pixels (from fromHeight of its height down) are
+// sampled as fast as they can be read until they have stayed the same for a second and a half.
+Start startOf(const QString &program, const QStringList &arguments, const QString &title,
+              const TestEnvironment &env, double fromHeight = 0)
 {
     QProcess p;
     QProcessEnvironment e = env.processEnvironment();
     e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    e.remove(QStringLiteral("QT_QUICK_BACKEND"));
     p.setProcessEnvironment(e);
     QElapsedTimer clock;
     clock.start();
-    p.start(program, QStringList());
-    double ms = -1;
-    while (clock.elapsed() < 30000) {
-        if (X11Windows::findViewable(title)) {
-            ms = clock.nsecsElapsed() / 1e6;
-            break;
+    p.start(program, arguments);
+    Start start;
+    // Found by the start of its title: a project's name follows once it is open.
+    quint32 window = 0;
+    while (!window && clock.elapsed() < 30000) {
+        for (const X11Windows::Window &w : X11Windows::topLevel()) {
+            if (w.viewable && w.name.startsWith(title))
+                window = w.id;
         }
-        QThread::usleep(2000);
+        if (!window)
+            QThread::usleep(1000);
+    }
+    if (window) {
+        start.mapped = clock.nsecsElapsed() / 1e6;
+        std::vector<std::pair<double, uint>> samples;
+        while (clock.elapsed() < 30000) {
+            const uint hash = X11Windows::contentHash(window, fromHeight);
+            const double at = clock.nsecsElapsed() / 1e6;
+            samples.emplace_back(at, hash);
+            if (hash && samples.front().second != hash && start.first < 0)
+                start.first = at;
+            // the time the current picture first showed
+            size_t since = samples.size() - 1;
+            while (since > 0 && samples[since - 1].second == hash)
+                --since;
+            if (hash && at - samples[since].first >= 1500) {
+                start.complete = samples[since].first;
+                break;
+            }
+        }
+        if (start.first < 0)
+            start.first = start.mapped;
     }
     p.kill();
     p.waitForFinished();
-    return ms;
+    return start;
 }
 
-double median(QVector<double> v)
+double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
+    return v.empty() ? 0 : v[v.size() / 2];
 }
 } // namespace
 
@@ -46,12 +83,14 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_startup <kalvor> <emptywindow> [runs]\n");
+        std::fprintf(stderr, "usage: bench_startup <kalvor> <emptywindow> [runs [project]]\n");
         return 2;
     }
     const QString kalvor = QString::fromLocal8Bit(argv[1]);
-    const QString empty = QString::fromLocal8Bit(argv[2]);
+    const QString floor = QString::fromLocal8Bit(argv[2]);
     const int runs = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 7;
+    // Opened as the argument, the first open in the process: until its rows are painted.
+    const QString project = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString();
 
     TestEnvironment env;
     QTcpServer port;
@@ -65,14 +104,50 @@ int main(int argc, char *argv[])
         s.setValue(QStringLiteral("update/url"), refused + QStringLiteral("/kalvor.xml"));
     }
 
-    QVector<double> program, floor;
+    struct Series
+    {
+        std::vector<double> mapped, first, complete;
+        void add(const Start &s)
+        {
+            mapped.push_back(s.mapped);
+            first.push_back(s.first);
+            complete.push_back(s.complete);
+        }
+    } program, empty, text, programOpen, textOpen, programRows, textRows;
+    const QString programTitle = QStringLiteral("KALVOR v0.9.0");
     for (int i = 0; i < runs; ++i) {
-        floor << timeToWindow(empty, QStringLiteral("bench-empty"), env);
-        program << timeToWindow(kalvor, QStringLiteral("KALVOR v0.9.0"), env);
+        empty.add(startOf(floor, {}, QStringLiteral("bench-empty"), env));
+        text.add(startOf(floor, {QStringLiteral("--text")}, QStringLiteral("bench-text"), env));
+        program.add(startOf(kalvor, {}, programTitle, env));
+        if (project.isEmpty())
+            continue;
+        // Painted rows: the lower part of the window, where both list them. Above, the program
+        // animates the colour swatch of the chosen radiator for a while.
+        const double rowsPart = 0.6;
+        textRows.add(startOf(floor, {QStringLiteral("--text")}, QStringLiteral("bench-text"), env,
+                             rowsPart));
+        textOpen.add(startOf(floor, {QStringLiteral("--text"), project},
+                             QStringLiteral("bench-text"), env, rowsPart));
+        programRows.add(startOf(kalvor, {}, programTitle, env, rowsPart));
+        programOpen.add(startOf(kalvor, {project}, programTitle, env, rowsPart));
     }
-    const double p = median(program), f = median(floor);
-    std::printf("start-up until the main window is visible: program %.1f ms, empty window %.1f ms,"
-                " ratio %.2f (goal <= 1.5)\n",
-                p, f, f > 0 ? p / f : 0.0);
+    auto row = [&](const char *what, const std::vector<double> Series::*span) {
+        const double p = median(program.*span), e = median(empty.*span), t = median(text.*span);
+        std::printf("Start-up until %-16s program %7.1f ms  empty window %7.1f ms (ratio %5.2f)  "
+                    "one-line text %7.1f ms (ratio %5.2f)\n",
+                    what, p, e, e > 0 ? p / e : 0.0, t, t > 0 ? p / t : 0.0);
+    };
+    row("mapped:", &Series::mapped);
+    row("first frame:", &Series::first);
+    row("complete frame:", &Series::complete);
+    std::printf("%-31s goal: complete frame <= 1.3 x the one-line text window\n", "");
+    if (!project.isEmpty()) {
+        // What the open adds to the start-up, each against its own start without the file.
+        const double p = median(programOpen.complete) - median(programRows.complete);
+        const double f = median(textOpen.complete) - median(textRows.complete);
+        std::printf("Cold open of that project as the argument, until painted: program +%.1f ms  "
+                    "floor +%.1f ms  ratio %5.2f (goal <= 3)\n",
+                    p, f, f > 0 ? p / f : 0.0);
+    }
     return 0;
 }

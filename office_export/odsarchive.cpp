@@ -1,7 +1,5 @@
 #include "odsarchive.h"
 
-#include "deflatedentry.h"
-
 #include <QFile>
 #include <vector>
 #include <zip.h>
@@ -52,9 +50,6 @@ bool OdsArchive::save(const QString &target, const QByteArray &content) const
     zip_t *source = openArchive(m_path, ZIP_RDONLY);
     if (!source)
         return false;
-    // The content is most of the package: compressed on several threads, not by libzip alone.
-    DeflatedEntry compressed;
-    DeflatedEntry *const deflated = compressed.compress(content) ? &compressed : nullptr;
     QByteArray mimetype = readEntry(source, mimetypeEntry);
     if (mimetype.isEmpty())
         mimetype = "application/vnd.oasis.opendocument.spreadsheet";
@@ -67,18 +62,16 @@ bool OdsArchive::save(const QString &target, const QByteArray &content) const
         return false;
     }
     bool ok = true;
-    auto add = [&](const char *name, zip_source_t *data, zip_int32_t method) {
+    auto addBuffer = [&](const char *name, const QByteArray &data, zip_int32_t method) {
+        zip_source_t *buffer = zip_source_buffer(out, data.constData(), data.size(), 0);
         const zip_int64_t index =
-            data ? zip_file_add(out, name, data, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
+            buffer ? zip_file_add(out, name, buffer, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
-            zip_source_free(data);
+            zip_source_free(buffer);
             ok = false;
             return;
         }
         ok = zip_set_file_compression(out, index, method, 0) == 0 && ok;
-    };
-    auto addBuffer = [&](const char *name, const QByteArray &data, zip_int32_t method) {
-        add(name, zip_source_buffer(out, data.constData(), data.size(), 0), method);
     };
     addBuffer(mimetypeEntry, mimetype, ZIP_CM_STORE);
 
@@ -93,10 +86,7 @@ bool OdsArchive::save(const QString &target, const QByteArray &content) const
         if (entry == mimetypeEntry)
             continue;
         if (entry == contentEntry) {
-            if (deflated)
-                add(contentEntry, deflated->source(out), ZIP_CM_DEFLATE);
-            else
-                addBuffer(contentEntry, content, ZIP_CM_DEFLATE);
+            addBuffer(contentEntry, content, ZIP_CM_DEFLATE);
         } else if (entry.endsWith('/')) {
             ok = zip_dir_add(out, name, ZIP_FL_ENC_RAW) >= 0;
         } else {

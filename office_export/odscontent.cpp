@@ -1,13 +1,8 @@
 #include "odscontent.h"
 
 #include <QRegularExpression>
-#include <QTextCodec>
-#include <QTextStream>
-#include <QThread>
 #include <QXmlInputSource>
 #include <QXmlSimpleReader>
-#include <thread>
-#include <vector>
 
 namespace {
 
@@ -127,17 +122,6 @@ QString textOfCell(const QDomElement &cell)
 // make the document unreadable.
 QString cleanText(QString text)
 {
-    // Most values hold nothing to clean and are returned as they are.
-    bool clean = true;
-    for (const QChar c : qAsConst(text)) {
-        const ushort u = c.unicode();
-        if ((u < 0x20 && u != '\t' && u != '\n') || u == 0xFFFE || u == 0xFFFF || c.isSurrogate()) {
-            clean = false;
-            break;
-        }
-    }
-    if (clean)
-        return text;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QString out;
@@ -305,332 +289,11 @@ QList<AddressPart> splitAddress(const QString &address)
     return parts;
 }
 
-// The text codec the document writes itself with, as QDomDocument picks it: the one its XML
-// declaration names, UTF-8 otherwise.
-QTextCodec *documentCodec(const QDomDocument &doc)
-{
-    QTextCodec *codec = nullptr;
-    const QDomNode first = doc.firstChild();
-    if (first.isProcessingInstruction() && first.nodeName() == QLatin1String("xml")) {
-        static const QRegularExpression encoding(
-            QStringLiteral("encoding\\s*=\\s*((\"([^\"]*)\")|('([^']*)'))"));
-        const auto m = encoding.match(first.nodeValue());
-        QString name = m.captured(3);
-        if (name.isEmpty())
-            name = m.captured(5);
-        if (!name.isEmpty())
-            codec = QTextCodec::codecForName(name.toLatin1());
-    }
-    return codec ? codec : QTextCodec::codecForName("UTF-8");
-}
-
-// Escapes as QDomDocument does when it writes: text with its line ends kept but carriage
-// returns as references, attribute values with quotes and every line end and tab as references,
-// and what the codec cannot carry as a character reference.
-void appendEscaped(QString &out, const QChar *text, int size, bool attribute,
-                   const QTextCodec *codec, bool utf8)
-{
-    const int start = out.size();
-    // Stretches that need no escaping are copied whole; the rest goes character by character.
-    int copied = 0;
-    for (int i = 0; i < size; ++i) {
-        const QChar c = text[i];
-        const ushort u = c.unicode();
-        const bool plain = u >= 0x80 ? utf8 && !c.isSurrogate()
-                                     : u >= 0x20 && u != '<' && u != '&' && u != '>' && u != '"';
-        if (plain)
-            continue;
-        out.append(text + copied, i - copied);
-        copied = i + 1;
-        if (u == '<') {
-            out += QLatin1String("&lt;");
-        } else if (u == '&') {
-            out += QLatin1String("&amp;");
-        } else if (attribute && u == '"') {
-            out += QLatin1String("&quot;");
-        } else if (u == '>' && out.size() - start >= 2 && out.at(out.size() - 1) == ']' &&
-                   out.at(out.size() - 2) == ']') {
-            out += QLatin1String("&gt;");
-        } else if ((attribute && (u == 0xA || u == 0xD || u == 0x9)) || (!attribute && u == 0xD) ||
-                   ((u >= 0x80 && (!utf8 || c.isSurrogate())) && !codec->canEncode(c))) {
-            out += QLatin1String("&#x") + QString::number(u, 16) + QLatin1Char(';');
-        } else {
-            out += c;
-        }
-    }
-    out.append(text + copied, size - copied);
-}
-
-void appendEscaped(QString &out, const QString &text, bool attribute, const QTextCodec *codec,
-                   bool utf8)
-{
-    appendEscaped(out, text.constData(), text.size(), attribute, codec, utf8);
-}
-
-QString serialised(const QDomNode &node, QTextCodec *codec)
-{
-    QString out;
-    QTextStream stream(&out);
-    stream.setCodec(codec);
-    node.save(stream, -1);
-    stream.flush();
-    return out;
-}
-
-// The data row, prepared once to be written for every row: cells the filler leaves alone as
-// their text, each token cell as what a filled copy keeps of it.
-class RowPlan
-{
-public:
-    RowPlan(const QDomElement &row, const QTextCodec *constCodec)
-        : m_codec(const_cast<QTextCodec *>(constCodec)), m_utf8(m_codec->mibEnum() == 106)
-    {
-        static const QRegularExpression token(QStringLiteral("^r(\\d+)$"));
-        if (!row.hasChildNodes()) {
-            m_parts.append(Part{serialised(row, m_codec), -1});
-            return;
-        }
-        QString open = QLatin1Char('<') + row.tagName();
-        appendAttributes(open, row, {});
-        open += QLatin1Char('>');
-        m_parts.append(Part{open, -1});
-        // As in the spreadsheet program's own filler: the scan gives up after eleven empty cells.
-        int allowance = 10;
-        bool scanning = true;
-        for (QDomNode n = row.firstChild(); !n.isNull(); n = n.nextSibling()) {
-            const QString original = serialised(n, m_codec);
-            const QDomElement cell = n.toElement();
-            const bool isCell =
-                !cell.isNull() && (cell.tagName() == tableCell || cell.tagName() == coveredCell);
-            if (!scanning || !isCell) {
-                m_parts.append(Part{original, -1});
-                continue;
-            }
-            const QString text = cell.tagName() == coveredCell ? QString() : textOfCell(cell);
-            if (text.isEmpty()) {
-                allowance -= repeatCount(cell, columnsRepeated);
-                if (allowance < 0)
-                    scanning = false;
-                m_parts.append(Part{original, -1});
-                continue;
-            }
-            allowance = 10;
-            const auto m = token.match(text);
-            bool ok = false;
-            const int index = m.hasMatch() ? m.captured(1).toInt(&ok) : -1;
-            if (!ok || index < 0) {
-                m_parts.append(Part{original, -1});
-                continue;
-            }
-            m_parts.append(Part{original, m_slots.size()});
-            m_slots.append(slotOf(cell, index));
-        }
-        m_parts.append(Part{QStringLiteral("</") + row.tagName() + QLatin1Char('>'), -1});
-        for (const Part &part : m_parts)
-            m_size += part.text.size();
-    }
-
-    int estimatedSize() const { return m_size + 64 * m_slots.size(); }
-
-    void write(const QStringList &values, QChar decimalPoint, QString &out) const
-    {
-        for (const Part &part : m_parts) {
-            if (part.slot < 0 || m_slots.at(part.slot).index >= values.size()) {
-                out += part.text;
-                continue;
-            }
-            const Slot &slot = m_slots.at(part.slot);
-            QString value = values.at(slot.index);
-            bool isNumber = false;
-            QString numeric;
-            if (slot.index >= 2 && slot.index <= 4 && readsAsNumber(value, decimalPoint)) {
-                numeric = value;
-                numeric.replace(decimalPoint, QLatin1Char('.'));
-                numeric.toDouble(&isNumber);
-            } else if (slot.index == 5 && value.startsWith(QLatin1Char('\''))) {
-                value.remove(0, 1);
-            }
-            writeCell(slot, value, isNumber, numeric, out);
-        }
-    }
-
-private:
-    struct Part
-    {
-        QString text;
-        int slot;
-    };
-    struct Slot
-    {
-        int index;
-        QString open;        // start tag without its value attributes and without its end
-        QString tag;         // the cell's tag name
-        QString annotations; // the notes a filled cell keeps
-        QString paragraph;   // "<text:p" with the attributes of the cell's first paragraph
-    };
-
-    // Whether the value reads as ^-?\\d+(?:<point>\\d+)?$ does, a final line feed allowed
-    // before the end as "$" allows it; by hand, since a pattern match per cell costs more than
-    // writing the cell.
-    static bool readsAsNumber(const QString &value, QChar decimalPoint)
-    {
-        int n = value.size();
-        if (n > 0 && value.at(n - 1) == QLatin1Char('\n'))
-            --n;
-        int i = 0;
-        auto digits = [&]() {
-            const int from = i;
-            while (i < n && value.at(i) >= QLatin1Char('0') && value.at(i) <= QLatin1Char('9'))
-                ++i;
-            return i > from;
-        };
-        if (i < n && value.at(i) == QLatin1Char('-'))
-            ++i;
-        if (!digits())
-            return false;
-        if (i < n && value.at(i) == decimalPoint) {
-            ++i;
-            if (!digits())
-                return false;
-        }
-        return i == n;
-    }
-
-    void appendAttributes(QString &out, const QDomElement &e, const QStringList &skipped) const
-    {
-        const QDomNamedNodeMap attributes = e.attributes();
-        for (int i = 0; i < attributes.size(); ++i) {
-            const QDomAttr a = attributes.item(i).toAttr();
-            if (skipped.contains(a.name()))
-                continue;
-            out += QLatin1Char(' ') + a.name() + QLatin1String("=\"");
-            appendEscaped(out, a.value(), true, m_codec, m_utf8);
-            out += QLatin1Char('"');
-        }
-    }
-
-    Slot slotOf(const QDomElement &cell, int index) const
-    {
-        static const QStringList valueAttributes{
-            "office:value-type", "office:value",         "office:date-value",
-            "office:time-value", "office:boolean-value", "office:string-value",
-            "office:currency",   "table:formula",        "calcext:value-type"};
-        Slot slot;
-        slot.index = index;
-        slot.tag = cell.tagName();
-        slot.open = QLatin1Char('<') + slot.tag;
-        appendAttributes(slot.open, cell, valueAttributes);
-        QDomElement model;
-        for (QDomNode n = cell.firstChild(); !n.isNull(); n = n.nextSibling()) {
-            const QDomElement e = n.toElement();
-            if (e.tagName() == QLatin1String("office:annotation"))
-                slot.annotations += serialised(n, m_codec);
-            else if (model.isNull() && isParagraph(e))
-                model = e;
-        }
-        slot.paragraph = QStringLiteral("<text:p");
-        if (!model.isNull())
-            appendAttributes(slot.paragraph, model, {});
-        return slot;
-    }
-
-    void writeCell(const Slot &slot, const QString &text, bool number, const QString &value,
-                   QString &out) const
-    {
-        out += slot.open;
-        if (text.isEmpty()) {
-            if (slot.annotations.isEmpty()) {
-                out += QLatin1String("/>");
-                return;
-            }
-            out += QLatin1Char('>') + slot.annotations;
-        } else {
-            out += number ? QLatin1String(" office:value-type=\"float\" office:value=\"")
-                          : QLatin1String(" office:value-type=\"string\"");
-            if (number) {
-                appendEscaped(out, value, true, m_codec, m_utf8);
-                out += QLatin1Char('"');
-            }
-            out += QLatin1Char('>') + slot.annotations;
-            const QString cleaned = cleanText(text);
-            if (!cleaned.contains(QLatin1Char('\n'))) {
-                writeParagraph(slot, cleaned, out);
-            } else {
-                for (const QString &line : cleaned.split(QLatin1Char('\n')))
-                    writeParagraph(slot, line, out);
-            }
-        }
-        out += QLatin1String("</") + slot.tag + QLatin1Char('>');
-    }
-
-    // One line as paragraph content, as the node filler builds it: runs of blanks as text:s
-    // (a plain run would collapse), tabs as their element.
-    void writeParagraph(const Slot &slot, const QString &line, QString &out) const
-    {
-        out += slot.paragraph;
-        if (line.isEmpty()) {
-            out += QLatin1String("/>");
-            return;
-        }
-        out += QLatin1Char('>');
-        // The text not yet written is always one stretch of the line: [from, to).
-        int from = 0, to = 0;
-        auto flush = [&]() {
-            appendEscaped(out, line.constData() + from, to - from, false, m_codec, m_utf8);
-        };
-        bool lineStart = true;
-        for (int i = 0; i < line.size();) {
-            const QChar c = line.at(i);
-            if (c == QLatin1Char('\t')) {
-                flush();
-                out += QLatin1String("<text:tab/>");
-                lineStart = false;
-                from = to = ++i;
-            } else if (c == QLatin1Char(' ')) {
-                const int runStart = i;
-                int run = 0;
-                while (i + run < line.size() && line.at(i + run) == QLatin1Char(' '))
-                    ++run;
-                i += run;
-                if (!lineStart) {
-                    to = runStart + 1;
-                    --run;
-                }
-                if (run > 0) {
-                    flush();
-                    out += run > 1 ? QStringLiteral("<text:s text:c=\"%1\"/>").arg(run)
-                                   : QStringLiteral("<text:s/>");
-                    from = to = i;
-                }
-                lineStart = false;
-            } else {
-                to = ++i;
-                lineStart = false;
-            }
-        }
-        flush();
-        out += QLatin1String("</text:p>");
-    }
-
-    QTextCodec *m_codec;
-    bool m_utf8;
-    QList<Part> m_parts;
-    QList<Slot> m_slots;
-    int m_size = 0;
-};
-
 } // namespace
 
 bool OdsContent::parse(const QByteArray &xml)
 {
-    return read(xml);
-}
-
-template <typename Text> bool OdsContent::read(const Text &xml)
-{
     // The SAX reader keeps blank-only text nodes, which are content in a paragraph.
-    m_templateRow.clear();
-    m_rows.clear();
     QT_WARNING_PUSH
     QT_WARNING_DISABLE_DEPRECATED
     QXmlInputSource source;
@@ -645,111 +308,7 @@ template <typename Text> bool OdsContent::read(const Text &xml)
 
 QByteArray OdsContent::toXml() const
 {
-    if (m_templateRow.isNull())
-        return m_doc.toByteArray(-1);
-    QString before, after;
-    if (!frame(&before, &after))
-        return m_doc.toString(-1).toUtf8();
-    // Each part ends on a whole row or the ASCII of the marker, so the parts convert apart; the
-    // runs of rows convert on the threads that write them.
-    const QByteArray head = before.toUtf8();
-    const QByteArray tail = after.toUtf8();
-    std::vector<QByteArray> rows;
-    writeRows(
-        documentCodec(m_doc), [&rows](int runs) { rows.resize(size_t(runs)); },
-        [&rows](int run, const QString &text) { rows[size_t(run)] = text.toUtf8(); });
-    int size = head.size() + tail.size();
-    for (const QByteArray &run : rows)
-        size += run.size();
-    QByteArray xml;
-    xml.reserve(size);
-    xml += head;
-    for (const QByteArray &run : rows)
-        xml += run;
-    xml += tail;
-    return xml;
-}
-
-QString OdsContent::text() const
-{
-    QString before, after;
-    if (!frame(&before, &after))
-        return m_doc.toString(-1);
-    std::vector<QString> rows;
-    writeRows(
-        documentCodec(m_doc), [&rows](int runs) { rows.resize(size_t(runs)); },
-        [&rows](int run, const QString &text) { rows[size_t(run)] = text; });
-    QString xml = before;
-    for (const QString &run : rows)
-        xml += run;
-    return xml + after;
-}
-
-bool OdsContent::frame(QString *before, QString *after) const
-{
-    // The document writes itself with a comment in place of the data row, which the rows then
-    // replace; a marker that the document happens to hold already is not used.
-    QDomDocument doc = m_doc;
-    QDomNode parent = m_templateRow.parentNode();
-    for (int attempt = 0; attempt < 64; ++attempt) {
-        const QString marker = QStringLiteral("kalvor-rows-%1").arg(attempt);
-        QDomComment placeholder = doc.createComment(marker);
-        parent.replaceChild(placeholder, m_templateRow);
-        const QString xml = doc.toString(-1);
-        parent.replaceChild(m_templateRow, placeholder);
-        // A comment not followed by text ends its line even when nothing is indented.
-        const QDomNode next = m_templateRow.nextSibling();
-        const bool lineEnd = !(!next.isNull() && (next.isText() || next.isCDATASection()));
-        const QString tag = QStringLiteral("<!--") + marker + QStringLiteral("-->") +
-                            (lineEnd ? QStringLiteral("\n") : QString());
-        const int at = xml.indexOf(tag);
-        if (at >= 0 && xml.lastIndexOf(tag) == at) {
-            *before = xml.left(at);
-            *after = xml.mid(at + tag.size());
-            return true;
-        }
-    }
-    return false;
-}
-
-// The filled rows become nodes only when a caller looks at cells or fills again; read from the
-// text itself, so that a declared encoding other than UTF-8 does not matter.
-void OdsContent::materialise()
-{
-    if (m_templateRow.isNull())
-        return;
-    const QString xml = text();
-    OdsContent filled;
-    if (filled.read(xml))
-        m_doc = filled.m_doc;
-    m_templateRow.clear();
-    m_rows.clear();
-}
-
-void OdsContent::writeRows(const QTextCodec *codec, const std::function<void(int)> &start,
-                           const std::function<void(int, const QString &)> &written) const
-{
-    // The rows are written in runs on several threads at once; each run is whole rows.
-    const RowPlan plan(m_templateRow, codec);
-    const int threads = qBound(1, QThread::idealThreadCount(), 8);
-    const int runs = qBound(1, m_rows.size() / 256, threads);
-    const int perRun = (m_rows.size() + runs - 1) / runs;
-    start(runs);
-    auto write = [&](int run) {
-        const int from = run * perRun;
-        const int to = qMin(m_rows.size(), from + perRun);
-        QString out;
-        out.reserve(plan.estimatedSize() * (to - from));
-        for (int r = from; r < to; ++r)
-            plan.write(m_rows.at(r), m_decimalPoint, out);
-        written(run, out);
-    };
-    std::vector<std::thread> workers;
-    for (int i = 1; i < runs; ++i)
-        workers.emplace_back(write, i);
-    write(0);
-    for (std::thread &worker : workers)
-        worker.join();
+    return m_doc.toByteArray(-1);
 }
 
 QDomElement OdsContent::firstSheet() const
@@ -815,14 +374,12 @@ QDomElement OdsContent::cellElement(const QDomElement &row, int column)
 
 QString OdsContent::cellText(int row, int column)
 {
-    materialise();
     const QDomElement cell = cellElement(rowElement(row), column);
     return cell.isNull() ? QString() : textOfCell(cell);
 }
 
 void OdsContent::fill(const QStringList &header, const QList<QStringList> &rows, QChar decimalPoint)
 {
-    materialise();
     const QString sheet = sheetName();
     for (int i = 0; i < 10; ++i) {
         Range range;
@@ -837,13 +394,19 @@ void OdsContent::fill(const QStringList &header, const QList<QStringList> &rows,
     if (templateRow.isNull())
         return;
 
+    QList<QDomElement> filled{templateRow};
+    QDomNode after = templateRow;
+    for (int i = 1; i < rows.size(); ++i) {
+        QDomElement copy = templateRow.cloneNode(true).toElement();
+        templateRow.parentNode().insertAfter(copy, after);
+        after = copy;
+        filled.append(copy);
+    }
     if (rows.size() > 1)
         shiftRangesBelow(dataRow.row1, rows.size() - 1);
-    if (rows.isEmpty())
-        return;
-    m_templateRow = templateRow;
-    m_rows = rows;
-    m_decimalPoint = decimalPoint;
+
+    for (int j = 0; j < rows.size(); ++j)
+        fillRow(filled.at(j), rows.at(j), decimalPoint);
 }
 
 void OdsContent::fillHeader(const Range &range, const QStringList &header)
@@ -866,6 +429,65 @@ void OdsContent::fillHeader(const Range &range, const QStringList &header)
                 writeParagraphs(m_doc, cell, text);
         }
     }
+}
+
+void OdsContent::fillRow(const QDomElement &row, const QStringList &values, QChar decimalPoint)
+{
+    static const QRegularExpression token(QStringLiteral("^r(\\d+)$"));
+    // Compiled once per decimal separator rather than once per row.
+    static QChar numberPoint;
+    static QRegularExpression number;
+    if (number.pattern().isEmpty() || numberPoint != decimalPoint) {
+        numberPoint = decimalPoint;
+        number = QRegularExpression(QStringLiteral("^-?\\d+(?:%1\\d+)?$")
+                                        .arg(QRegularExpression::escape(QString(decimalPoint))));
+    }
+    // As in the spreadsheet program's own filler: the scan gives up after eleven empty cells.
+    int allowance = 10;
+    for (const QDomElement &cell : cellsOf(row)) {
+        const int count = repeatCount(cell, columnsRepeated);
+        const QString text = cell.tagName() == coveredCell ? QString() : textOfCell(cell);
+        if (text.isEmpty()) {
+            allowance -= count;
+            if (allowance < 0)
+                break;
+            continue;
+        }
+        allowance = 10;
+        const auto m = token.match(text);
+        bool ok = false;
+        const int index = m.hasMatch() ? m.captured(1).toInt(&ok) : -1;
+        if (!ok || index < 0 || index >= values.size())
+            continue;
+        QString value = values.at(index);
+        bool isNumber = false;
+        QString numeric;
+        if (index >= 2 && index <= 4 && number.match(value).hasMatch()) {
+            numeric = value;
+            numeric.replace(decimalPoint, QLatin1Char('.'));
+            numeric.toDouble(&isNumber);
+        } else if (index == 5 && value.startsWith(QLatin1Char('\''))) {
+            value.remove(0, 1);
+        }
+        setCellValue(cell, value, isNumber, numeric);
+    }
+}
+
+void OdsContent::setCellValue(QDomElement cell, const QString &text, bool number,
+                              const QString &value)
+{
+    for (const char *attribute :
+         {"office:value-type", "office:value", "office:date-value", "office:time-value",
+          "office:boolean-value", "office:string-value", "office:currency", "table:formula",
+          "calcext:value-type"})
+        cell.removeAttribute(QLatin1String(attribute));
+    writeParagraphs(m_doc, cell, text);
+    if (text.isEmpty())
+        return;
+    cell.setAttribute(QStringLiteral("office:value-type"),
+                      number ? QStringLiteral("float") : QStringLiteral("string"));
+    if (number)
+        cell.setAttribute(QStringLiteral("office:value"), value);
 }
 
 void OdsContent::shiftRangesBelow(int row, int count)

@@ -5,9 +5,6 @@
 #include <QDomDocument>
 #include <QList>
 #include <QStringList>
-#include <functional>
-
-class QTextCodec;
 
 // The content.xml of a spreadsheet, filled the way the spreadsheet template expects: header
 // tokens "$N" inside the named ranges "data0" to "data9", the row of the named range "datarow"
@@ -16,7 +13,6 @@ class OdsContent
 {
 public:
     bool parse(const QByteArray &xml);
-    // The filled rows are written straight into the text here rather than built as nodes.
     QByteArray toXml() const;
 
     // Fills the first sheet. Row values 2 to 4 become number cells when they read wholly as a
@@ -40,22 +36,11 @@ private:
     QDomElement rowElement(int row);
     QDomElement cellElement(const QDomElement &row, int column);
     void fillHeader(const Range &range, const QStringList &header);
+    void fillRow(const QDomElement &row, const QStringList &values, QChar decimalPoint);
+    void setCellValue(QDomElement cell, const QString &text, bool number, const QString &value);
     void shiftRangesBelow(int row, int count);
-    template <typename Text> bool read(const Text &xml);
-    QString text() const;
-    // The document as text around the place of the data row; false when no marker fits.
-    bool frame(QString *before, QString *after) const;
-    // Writes the rows in runs, start told their number first; written gets each run as it is
-    // done, from the thread that wrote it.
-    void writeRows(const QTextCodec *codec, const std::function<void(int)> &start,
-                   const std::function<void(int, const QString &)> &written) const;
-    void materialise();
 
     QDomDocument m_doc;
-    // The data row of the last fill and the rows it stands for, until they are written.
-    QDomElement m_templateRow;
-    QList<QStringList> m_rows;
-    QChar m_decimalPoint;
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "kalvorstartup.h"
 
 #include "kalvorapplication.h"
+#include "platform/scenerenderer.h"
 #include "settingsfile.h"
 #include "updater/qupdater.h"
 
@@ -91,7 +92,8 @@ int kalvorMain(int argc, char *argv[], const QUrl &mainScene)
     }
     QCoreApplication::setLibraryPaths(libraryPaths);
 
-    // 4. The GUI application.
+    // 4. The GUI application, with the scene renderer that suits the machine.
+    SceneRenderer::choose();
     auto *app = new QApplication(argc, argv);
 
     // 5. Splash screen.

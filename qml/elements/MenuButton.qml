@@ -47,7 +47,7 @@ Item {
     onSpinningChanged: {
         if (spinning) {
             turnAnimation.stop();
-            spin.start();
+            spin.begin();
         } else {
             turnTo(turn);
         }
@@ -97,15 +97,22 @@ Item {
         easing.type: Easing.OutBounce
     }
 
-    NumberAnimation {
+    // A full turn every 10 s, stepped 20 times a second rather than on every frame: a step is
+    // under a pixel at the icon's edge, and the window is redrawn a third as often.
+    Timer {
         id: spin
 
-        target: icon
-        property: "rotation"
-        from: 0
-        to: 360
-        duration: 10000
-        loops: Animation.Infinite
+        property double started: 0
+
+        function begin() {
+            started = Date.now();
+            icon.rotation = 0;
+            start();
+        }
+
+        interval: 50
+        repeat: true
+        onTriggered: icon.rotation = (Date.now() - started) % 10000 * 0.036
     }
 
     MouseArea {

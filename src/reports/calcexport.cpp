@@ -6,9 +6,7 @@
 
 #include <QCoreApplication>
 #include <QLibrary>
-#include <QMutex>
 #include <QTextCodec>
-#include <QVector>
 
 namespace {
 
@@ -55,81 +53,6 @@ inline QChar calcCharacter(QChar c)
     }
 }
 
-// Windows-1251 has nothing above U+2122: below this each character converts on its own.
-const int tableSize = 0x2200;
-const qint16 unknown = -2;
-const qint16 nothing = -1; // the codec leaves the character out
-
-// calcData through a table of what the codec gives for each character on its own, filled as
-// characters first occur, which is what it gives for them within any text. False when some
-// character lies beyond the table, for the codec to convert the text in one piece.
-bool tableCalcData(const ExportPayload &payload, QByteArray &out)
-{
-    static QMutex mutex;
-    static QVector<qint16> table(tableSize, unknown);
-    QTextCodec *codec = windows1251();
-    if (!codec)
-        return false;
-    const QMutexLocker lock(&mutex);
-    qint16 *const entries = table.data();
-    int size = 1;
-    for (const QString &value : payload.data)
-        size += value.size() + 1;
-    for (const QStringList &row : payload.rows) {
-        for (const QString &value : row)
-            size += value.size() + 1;
-        size += 1;
-    }
-    // Every character gives at most one byte: written into the bytes reserved for them all.
-    out.resize(size);
-    char *at = out.data();
-    bool beyond = false;
-    auto append = [&](QChar c) {
-        const ushort u = c.unicode();
-        if (u >= tableSize) {
-            beyond = true;
-            return;
-        }
-        qint16 &entry = entries[u];
-        if (entry == unknown) {
-            const QByteArray bytes = codec->fromUnicode(QString(c));
-            entry = bytes.isEmpty()     ? nothing
-                    : bytes.size() == 1 ? qint16(uchar(bytes.at(0)))
-                                        : unknown;
-            if (entry == unknown) {
-                beyond = true;
-                return;
-            }
-        }
-        if (entry != nothing)
-            *at++ = char(entry);
-    };
-    auto appendValue = [&](const QString &value) {
-        for (const QChar c : value) {
-            const QChar carried = calcCharacter(c);
-            if (!carried.isNull())
-                append(carried);
-        }
-    };
-    for (int i = 0; i < payload.data.size(); ++i) {
-        if (i > 0)
-            append(QLatin1Char('\x02'));
-        appendValue(payload.data.at(i));
-    }
-    append(QLatin1Char('\x05'));
-    for (const QStringList &row : payload.rows) {
-        for (int i = 0; i < row.size(); ++i) {
-            if (i > 0)
-                append(QLatin1Char('\x03'));
-            appendValue(row.at(i));
-        }
-        append(QLatin1Char('\x03'));
-        append(QLatin1Char('\x02'));
-    }
-    out.resize(int(at - out.constData()));
-    return !beyond;
-}
-
 void appendCalcText(const QString &value, QString &text)
 {
     for (const QChar c : value) {
@@ -152,9 +75,6 @@ QByteArray OfficeExport::calcText(const QString &value)
 // The record is built as one text and encoded once: the codec opens a converter on every call.
 QByteArray OfficeExport::calcData(const ExportPayload &payload)
 {
-    QByteArray bytes;
-    if (tableCalcData(payload, bytes))
-        return bytes;
     QString data;
     for (int i = 0; i < payload.data.size(); ++i) {
         if (i > 0)

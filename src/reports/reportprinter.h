@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 
 class QPrinter;
 
@@ -10,14 +11,22 @@ class QPrinter;
 class ReportPrinter
 {
 public:
-    // Runs the print dialog; false for an empty record (no dialog) or a cancelled one.
+    // Runs the print dialog; false for an empty record (no dialog), a cancelled dialog or a
+    // print stopped in its progress dialog.
     static bool print(const QVariantMap &data);
-    // Prints the filled template on a printer that is already set up.
-    static void printRecord(const QVariantMap &data, QPrinter *printer);
+    // Told how far the print is, in percent, as it goes; false stops it.
+    using Progress = std::function<bool(int percent)>;
+
+    // Prints the filled template on a printer that is already set up, paginated as the
+    // framework's document printing does it; false when stopped or the printer failed.
+    static bool printRecord(const QVariantMap &data, QPrinter *printer,
+                            const Progress &progress = Progress());
 
     // The template with every "{$key}" of the record filled and the block between
     // "{repeatBegin1}" and "{repeatEnd1}" written once per element of "spec". Values are
-    // HTML-escaped and filled once: text that a value brings in is never searched again.
+    // HTML-escaped and filled once: text that a value brings in is never searched again. Line
+    // breaks become "<br/>" in row values and blanks in top-level ones; empty when the result
+    // would not fit in a string.
     static QString fillTemplate(const QString &path, const QVariantMap &record);
 
     static QString printTemplatePath();

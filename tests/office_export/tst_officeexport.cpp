@@ -9,6 +9,7 @@
 #include "testenvironment.h"
 
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
 #include <QLibrary>
 #include <QProcess>
@@ -339,8 +340,8 @@ private slots:
         QCOMPARE(content.cellText(11, 10), QStringLiteral("99"));
     }
 
-    // The record crosses to the library in Windows-1251, encoded and decoded by tables taken
-    // from the codec: the bytes and the values read back must be the codec's own.
+    // The record crosses to the library in Windows-1251: the bytes and the values read back
+    // must be the codec's own.
     void recordCrossesAsTheCodecWritesIt_data()
     {
         QTest::addColumn<QString>("text");
@@ -397,8 +398,7 @@ private slots:
         QVERIFY(decoded.rows.isEmpty());
     }
 
-    // The content is deflated in pieces on several threads: it must read back whole, its
-    // checksum right, whatever the number of pieces.
+    // The content must read back whole and deflated, its checksum right, small or large.
     void contentReadsBack_data()
     {
         QTest::addColumn<int>("size");
@@ -442,7 +442,7 @@ private slots:
         QVERIFY(read == content);
     }
 
-    // Many rows are written in runs on several threads: every row in its place, none twice.
+    // Every row of a large project in its place, none twice.
     void manyRowsKeepTheirOrder()
     {
         OdsArchive archive;
@@ -474,7 +474,7 @@ private slots:
         QTest::newRow("negative decimal") << "-3,5"
                                           << "-3.5";
         QTest::newRow("final line feed") << "12\n"
-                                         << "12&#xa;";
+                                         << "12\n";
         QTest::newRow("two line feeds") << "12\n\n"
                                         << "";
         QTest::newRow("no decimals") << "1,"
@@ -502,18 +502,27 @@ private slots:
         QFETCH(QString, written);
         OdsArchive archive;
         QVERIFY(archive.load(sourceTemplate()));
-        auto filled = [&](const QString &value) {
+        // The office:value of every number cell, as the spreadsheet program reads it.
+        auto numberValues = [&](const QString &value) {
             OdsContent content;
             content.parse(archive.content());
             content.fill({}, {{"a", "b", value, "x", "x", "'1"}}, QLatin1Char(','));
-            return QString::fromUtf8(content.toXml());
+            QDomDocument doc;
+            doc.setContent(content.toXml());
+            QStringList values;
+            const QDomNodeList cells = doc.elementsByTagName(QStringLiteral("table:table-cell"));
+            for (int i = 0; i < cells.size(); ++i) {
+                const QDomElement cell = cells.at(i).toElement();
+                if (cell.attribute(QStringLiteral("office:value-type")) == QLatin1String("float"))
+                    values << cell.attribute(QStringLiteral("office:value"));
+            }
+            return values;
         };
-        const QString xml = filled(price);
-        const QString floatCell = QStringLiteral("office:value-type=\"float\"");
-        const int floats = filled(QStringLiteral("x")).count(floatCell);
-        QCOMPARE(xml.count(floatCell), written.isEmpty() ? floats : floats + 1);
+        const QStringList plain = numberValues(QStringLiteral("x"));
+        const QStringList values = numberValues(price);
+        QCOMPARE(values.size(), written.isEmpty() ? plain.size() : plain.size() + 1);
         if (!written.isEmpty())
-            QVERIFY(xml.contains(floatCell + QStringLiteral(" office:value=\"") + written + '"'));
+            QVERIFY2(values.contains(written), qPrintable(values.join('|')));
     }
 
 private:

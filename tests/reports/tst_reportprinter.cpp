@@ -4,13 +4,18 @@
 #include "testenvironment.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QTextDocument>
 #include <QtTest>
+#include <algorithm>
 
 namespace {
 
@@ -40,6 +45,22 @@ QString pdfText(const QString &pdf)
     p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
+
+// The pages of a PDF as PNG files, in page order.
+QStringList pageImages(const QString &pdf, const QString &prefix)
+{
+    const QString base = QFileInfo(pdf).dir().filePath(prefix);
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"), pdf, base});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    QStringList pages;
+    for (const QString &name : QFileInfo(pdf).dir().entryList({prefix + QStringLiteral("-*.png")},
+                                                              QDir::Files, QDir::Name))
+        pages << QFileInfo(pdf).dir().filePath(name);
+    return pages;
 }
 
 } // namespace
@@ -74,10 +95,11 @@ private slots:
             << "{\"spec\": [{\"idstr\": 1, \"articul\": \"A\"}, {\"idstr\": 2, \"articul\": "
                "\"B\"}, {\"idstr\": 3, \"articul\": \"C\"}]}"
             << "[1:A;2:B;3:C;] end";
-        QTest::newRow("line breaks: rows get <br/>, top level stays")
-            << "{$name}|{repeatBegin1}{$caption}{repeatEnd1}"
-            << "{\"name\": \"a\\nb\", \"spec\": [{\"caption\": \"c\\nd\"}]}"
-            << "a\nb|c<br/>d";
+        QTest::newRow("line breaks: rows get <br/>, top level a blank")
+            << "{$name}|{$title}|{repeatBegin1}{$caption}{repeatEnd1}"
+            << "{\"name\": \"a\\nb\", \"title\": \"c\\r\\nd\\re\", \"spec\": [{\"caption\": "
+               "\"c\\nd\"}]}"
+            << "a b|c d e|c<br/>d";
         QTest::newRow("missing row key stays literal") << "{repeatBegin1}{$fax}/{$a}{repeatEnd1}"
                                                        << "{\"spec\": [{\"a\": 1}]}"
                                                        << "{$fax}/1";
@@ -192,6 +214,79 @@ private slots:
         images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
         images.waitForFinished(30000);
         QVERIFY2(images.readAllStandardOutput().split('\n').size() > 3, "no banner image");
+    }
+
+    // The page shows a blank where a top-level value has a line break, not glued words.
+    void lineBreakInAHeaderValuePrintsAsABlank()
+    {
+        const QString pdf = m_env->path() + QStringLiteral("/linebreak.pdf");
+        QPrinter printer(QPrinter::ScreenResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        QVariantMap data = threeRowProject();
+        data[QStringLiteral("name")] = QStringLiteral("Дом\nу озера");
+        data[QStringLiteral("title")] = QStringLiteral("Дача\r\nу реки");
+        data[QStringLiteral("email")] = QStringLiteral("a@b.ru\rуч");
+        ReportPrinter::printRecord(data, &printer);
+        const QString text = pdfText(pdf);
+        for (const QString &expected : {QStringLiteral("Дом у озера"),
+                                        QStringLiteral("Дача у реки"), QStringLiteral("a@b.ru уч")})
+            QVERIFY2(text.contains(expected), qPrintable(expected + " missing in: " + text));
+    }
+
+    // Printed page by page for its progress, the quote must look exactly as the framework's
+    // own document printing lays it out: margins, page breaks, page numbers.
+    void pagesAsTheFrameworkPrintsThem()
+    {
+        QVariantMap data = threeRowProject();
+        QVariantList spec = data.value(QStringLiteral("spec")).toList();
+        for (int i = 0; i < 40; ++i)
+            spec << spec.at(i % 3);
+        data[QStringLiteral("spec")] = spec;
+        const QString ours = m_env->path() + QStringLiteral("/ours.pdf");
+        const QString framework = m_env->path() + QStringLiteral("/framework.pdf");
+        QList<int> reported;
+        {
+            QPrinter printer(QPrinter::ScreenResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(ours);
+            QVERIFY(ReportPrinter::printRecord(data, &printer, [&reported](int percent) {
+                reported << percent;
+                return true;
+            }));
+        }
+        {
+            QPrinter printer(QPrinter::ScreenResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(framework);
+            QTextDocument document;
+            document.setHtml(ReportPrinter::fillTemplate(ReportPrinter::printTemplatePath(), data));
+            document.print(&printer);
+        }
+        QVERIFY(reported.size() > 3);
+        QCOMPARE(reported.last(), 100);
+        QVERIFY(std::is_sorted(reported.cbegin(), reported.cend()));
+
+        const QStringList oursPages = pageImages(ours, QStringLiteral("ours"));
+        const QStringList frameworkPages = pageImages(framework, QStringLiteral("framework"));
+        QVERIFY(oursPages.size() > 1);
+        QCOMPARE(oursPages.size(), frameworkPages.size());
+        for (int i = 0; i < oursPages.size(); ++i)
+            QVERIFY2(QImage(oursPages.at(i)) == QImage(frameworkPages.at(i)),
+                     qPrintable(QStringLiteral("page %1 differs").arg(i + 1)));
+    }
+
+    void stoppedPrintReportsFailure()
+    {
+        QPrinter printer(QPrinter::ScreenResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_env->path() + QStringLiteral("/stopped.pdf"));
+        int calls = 0;
+        QVERIFY(!ReportPrinter::printRecord(threeRowProject(), &printer, [&calls](int percent) {
+            ++calls;
+            return percent < 60;
+        }));
+        QCOMPARE(calls, 2);
     }
 
     void emptyRecordShowsNoDialog()

@@ -1,4 +1,4 @@
-import QtQuick 2.5
+import QtQuick 2.8
 import QtQuick.Window 2.2
 
 // Records what the host hands the main window, in the order it arrives, then closes.
@@ -24,11 +24,22 @@ Window {
         closer.start();
     }
 
+    Item {
+        id: content
+
+        anchors.fill: parent
+    }
+
     // Closes once the start-up is over and the event loop runs.
     Timer {
         id: closer
 
         interval: 500
-        onTriggered: probe.close()
+        onTriggered: {
+            // known once the first frame is drawn
+            App.setValue("probe/renderer", content.GraphicsInfo.api === GraphicsInfo.Software
+                         ? "software" : "other " + content.GraphicsInfo.api);
+            probe.close();
+        }
     }
 }

@@ -1,3 +1,4 @@
+#include "platform/scenerenderer.h"
 #include "testenvironment.h"
 #include "x11windows.h"
 
@@ -6,6 +7,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestStartup : public QObject
@@ -53,6 +55,56 @@ private slots:
         QCOMPARE(s.value("probe/eur").toDouble(), 59.16);
         QCOMPARE(s.value("probe/usd").toDouble(), 48.96);
         QCOMPARE(s.value("probe/title").toString(), QStringLiteral("KALVOR v0.9.0"));
+    }
+
+    // Where OpenGL can only draw in software, the program takes the software renderer itself;
+    // a renderer the user names wins. (The offscreen platform has no OpenGL at all: a program
+    // that tried it would abort.)
+    void softwareRendererWithoutAGraphicsDevice()
+    {
+        QProcessEnvironment env = m_env.processEnvironment();
+        env.remove(QStringLiteral("QT_QUICK_BACKEND"));
+        env.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
+        QProcess probe;
+        probe.setProcessEnvironment(env);
+        probe.start(qEnvironmentVariable("KALVOR_STARTUP_PROBE"),
+                    {qEnvironmentVariable("KALVOR_PROBE_SCENE")});
+        QVERIFY(probe.waitForFinished(30000));
+        QCOMPARE(probe.exitCode(), 0);
+        QSettings s(m_env.configHome() + QStringLiteral("/dornvik/kalvor.conf"),
+                    QSettings::IniFormat);
+        QCOMPARE(s.value("probe/renderer").toString(), QStringLiteral("software"));
+    }
+
+    void softwareRasterOnlyWithoutARenderDevice_data()
+    {
+        QTest::addColumn<QStringList>("devices");
+        QTest::addColumn<QString>("forced"); // LIBGL_ALWAYS_SOFTWARE
+        QTest::addColumn<bool>("software");
+        QTest::newRow("no devices") << QStringList() << QString() << true;
+        QTest::newRow("render node") << QStringList{"renderD128"} << QString() << false;
+        QTest::newRow("card only") << QStringList{"card0"} << QString() << false;
+        QTest::newRow("something else") << QStringList{"by-path"} << QString() << true;
+        QTest::newRow("forced") << QStringList{"renderD128"} << "1" << true;
+        QTest::newRow("forced off") << QStringList{"renderD128"} << "0" << false;
+    }
+
+    void softwareRasterOnlyWithoutARenderDevice()
+    {
+        QFETCH(QStringList, devices);
+        QFETCH(QString, forced);
+        QFETCH(bool, software);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        for (const QString &device : devices) {
+            QFile file(folder.filePath(device));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        const QByteArray before = qgetenv("LIBGL_ALWAYS_SOFTWARE");
+        qputenv("LIBGL_ALWAYS_SOFTWARE", forced.toUtf8());
+        const bool result = SceneRenderer::onlySoftwareRaster(folder.path());
+        qputenv("LIBGL_ALWAYS_SOFTWARE", before);
+        QCOMPARE(result, software);
     }
 
     void sceneWithoutRootEndsWithExitCodeOneAndNoUpdateCheck()

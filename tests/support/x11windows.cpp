@@ -1,5 +1,6 @@
 #include "x11windows.h"
 
+#include <QHash>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -110,4 +111,25 @@ bool X11Windows::requestClose(quint32 window)
     // A round trip, so that the server has taken the event before the connection goes.
     std::free(xcb_get_input_focus_reply(conn.c, xcb_get_input_focus(conn.c), nullptr));
     return true;
+}
+
+uint X11Windows::contentHash(quint32 window, double fromHeight)
+{
+    Connection conn;
+    if (!conn.c)
+        return 0;
+    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+        xcb_get_geometry_reply(conn.c, xcb_get_geometry(conn.c, window), nullptr), &std::free);
+    if (!geometry)
+        return 0;
+    const auto top = static_cast<int16_t>(geometry->height * qBound(0.0, fromHeight, 1.0));
+    auto cookie = xcb_get_image(conn.c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, top, geometry->width,
+                                static_cast<uint16_t>(geometry->height - top), ~0u);
+    std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> image(
+        xcb_get_image_reply(conn.c, cookie, nullptr), &std::free);
+    if (!image)
+        return 0;
+    const uint hash = qHashBits(xcb_get_image_data(image.get()),
+                                size_t(xcb_get_image_data_length(image.get())), 1);
+    return hash | 1u; // never 0, which stands for unread
 }

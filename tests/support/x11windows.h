@@ -21,6 +21,9 @@ public:
     static QList<Window> topLevel();
     // The first viewable top-level window with exactly this name, or 0.
     static quint32 findViewable(const QString &name);
+    // A hash of the pixels a viewable window shows, of all of it or of its part from
+    // fromHeight (a fraction of its height) down; 0 when they cannot be read.
+    static uint contentHash(quint32 window, double fromHeight = 0);
     // Asks a window to close, as a window manager's close button does.
     static bool requestClose(quint32 window);
 };
