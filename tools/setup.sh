@@ -11,7 +11,7 @@ packages=(
     qml-module-qtquick-privatewidgets libqt5svg5-dev qttranslations5-l10n
     libsodium-dev libzip-dev libxcb-ewmh-dev
     xvfb xauth xdotool xdg-utils poppler-utils python3 openssl librsvg2-bin imagemagick unzip
-    fonts-roboto-unhinted fonts-liberation2 fonts-vollkorn
+    fonts-roboto-unhinted fonts-liberation2 fonts-vollkorn fonts-paratype openbox
     libreoffice-calc-nogui libreoffice-writer-nogui
 )
 

@@ -251,6 +251,8 @@ FocusScope {
             id: tempInBox
 
             objectName: "tempInBox"
+            // Tab walks the lists and boxes in the order of the rows
+            activeFocusOnTab: true
             focus: true
             minimumValue: 41
             maximumValue: 110
@@ -265,6 +267,7 @@ FocusScope {
             id: tempOutBox
 
             objectName: "tempOutBox"
+            activeFocusOnTab: true
             minimumValue: 40
             maximumValue: 109
             value: 70
@@ -278,6 +281,7 @@ FocusScope {
             id: tempAirBox
 
             objectName: "tempAirBox"
+            activeFocusOnTab: true
             minimumValue: 10
             maximumValue: 50
             value: 20
