@@ -102,7 +102,10 @@ Window {
     function openFile(name) { Main.checkSaveAndRun(function() { Main.openProjectFile(name); }); }
     // The window sizes the content item to itself; the scene keeps its own coordinates.
     function fitScene() {
-        var s = sceneScale > 0 ? sceneScale : 1;
+        // from the size itself: a change handler may run before the binding has followed it
+        var s = Math.min(1, width / designSize.width, height / designSize.height);
+        if (!(s > 0))
+            s = 1;
         contentItem.transformOrigin = Item.TopLeft;
         contentItem.scale = s;
         if (contentItem.width !== width / s)

@@ -300,6 +300,8 @@ private slots:
         QVERIFY(click(item("model1", part("modelMenu"))));
         QTRY_COMPARE(prop("state").toString(), QStringLiteral("calc"));
         QObject *sections = part("sectionsList");
+        // a list closes when the window loses the keyboard: it must have it before it opens
+        QVERIFY(focused(m_window));
         QVERIFY(click(item("face", sections)));
         QTRY_VERIFY(sections->property("down").toBool());
         key(m_window, Qt::Key_Down);
@@ -335,6 +337,7 @@ private slots:
         QVERIFY(click(item("model1", part("modelMenu"))));
         QTRY_COMPARE(prop("state").toString(), QStringLiteral("calc"));
         QObject *ral = part("ralList");
+        QVERIFY(focused(m_window));
         QVERIFY(click(item("face", ral)));
         QTRY_VERIFY(ral->property("down").toBool());
         QQuickItem *list = item("list", ral);

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVector>
 
 // What another process shows on the X display named by DISPLAY: used to watch the real
 // program from outside, as a user sees it.
@@ -17,10 +18,15 @@ public:
     };
 
     static bool available();
-    // Top-level windows of the display (children of the root window).
+    // Top-level windows of the display (children of the root window), and the clients that a
+    // window manager has put into frames of its own.
     static QList<Window> topLevel();
     // The first viewable top-level window with exactly this name, or 0.
     static quint32 findViewable(const QString &name);
+    // Whether a window manager has announced itself on the display.
+    static bool windowManagerRunning();
+    // Whether the window carries a picture for task bars and window switchers.
+    static bool hasIcon(quint32 window);
     // Asks a window to close, as a window manager's close button does.
     static bool requestClose(quint32 window);
 };
