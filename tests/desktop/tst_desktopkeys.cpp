@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLibraryInfo>
@@ -365,6 +366,42 @@ private slots:
         QObject *table = part("specTable");
         QTRY_COMPARE(table->property("current").toInt(), 1);
         QCOMPARE(part("resultPanel")->property("currentTab").toInt(), 1);
+    }
+
+    // After a project has been opened, both file dialogs start in its folder and offer the
+    // folders of the last projects in their history.
+    void fileDialogsStartInTheLastFolder()
+    {
+        QStringList folders;
+        for (const QString &name : {QStringLiteral("старые"), QStringLiteral("новые")}) {
+            const QString folder = m_env.path() + QStringLiteral("/проекты ") + name;
+            QVERIFY(QDir().mkpath(folder));
+            const QString path = folder + QStringLiteral("/дом.epr");
+            QFile::remove(path);
+            QVERIFY(QFile::copy(qEnvironmentVariable("KALVOR_SOURCE_DIR") +
+                                    QStringLiteral("/tests/project/data/small.epr"),
+                                path));
+            QVERIFY(KalvorApplication::instance()->load(path).type() != QVariant::String);
+            folders.prepend(QDir::toNativeSeparators(folder));
+        }
+        for (const bool save : {false, true}) {
+            QString directory;
+            QStringList history;
+            ModalAnswerer answerer([&](QWidget *w) {
+                if (auto *dialog = qobject_cast<QFileDialog *>(w)) {
+                    directory = dialog->directory().absolutePath();
+                    history = dialog->history();
+                    dialog->reject();
+                }
+            });
+            const QString chosen = save ? KalvorApplication::instance()->getSaveFileName("Файл")
+                                        : KalvorApplication::instance()->getOpenFileName("Файл");
+            QVERIFY(answerer.answered());
+            QCOMPARE(chosen, QString());
+            QCOMPARE(QDir::toNativeSeparators(directory), folders.first());
+            for (const QString &folder : qAsConst(folders))
+                QVERIFY2(history.contains(folder), qPrintable(history.join(", ")));
+        }
     }
 
     // A project dropped from a file manager opens as through "Открыть", after the save
