@@ -95,8 +95,10 @@ TextField {
 
             objectName: "calendar"
             width: 280
-            height: 230
+            // ends above the dialog's buttons, which lie 187 pixels below the field
+            height: 180
             locale: Qt.locale("ru_RU")
+            style: CompactCalendarStyle {}
             onClicked: field.pick(date)
         }
     }

@@ -238,9 +238,16 @@ private slots:
 
         QVERIFY(click(item("openerArea", dialog)));
         QTRY_VERIFY(date->property("calendarShown").toBool());
-        QVERIFY(click(item("cancelButton", dialog)));
+        // clear of the buttons: a press on "Отмена" is not one on a day
+        QQuickItem *calendar = item("calendar", dialog);
+        QQuickItem *cancel = item("cancelButton", dialog);
+        QVERIFY(calendar->mapToScene(QPointF(0, calendar->height())).y() <
+                cancel->mapToScene(QPointF(0, 0)).y());
+        const QString chosenDate = date->property("text").toString();
+        QVERIFY(click(cancel));
         QTRY_VERIFY(!date->property("calendarShown").toBool());
         QVERIFY(dialog->isVisible());
+        QCOMPARE(date->property("text").toString(), chosenDate);
         key(dialog, Qt::Key_Escape);
         QTRY_VERIFY(!dialog->isVisible());
     }
