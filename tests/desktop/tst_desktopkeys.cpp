@@ -367,12 +367,24 @@ private slots:
     {
         newProject();
         addRadiator();
+        // more radiators than the list shows, so that the new row lies below its end
+        QObject *sections = part("sectionsList");
+        for (int i = 1; i <= 6; ++i) {
+            QVERIFY(sections->setProperty("currentIndex", i));
+            QVERIFY(click(item("addButton", part("resultPanel"))));
+        }
         QVERIFY(click(item("addons")));
         QTRY_COMPARE(prop("state").toString(), QStringLiteral("addon"));
-        QVERIFY(click(item("addButton", item("addon1"))));
         QObject *table = part("specTable");
-        QTRY_COMPARE(table->property("current").toInt(), 1);
+        QQuickItem *rows = item("rows", table);
+        QVERIFY(rows);
+        QVERIFY(QMetaObject::invokeMethod(rows, "positionViewAtBeginning"));
+        QVERIFY(click(item("addButton", item("addon1"))));
+        QTRY_COMPARE(table->property("current").toInt(), 7);
         QCOMPARE(part("resultPanel")->property("currentTab").toInt(), 1);
+        // the new row is in view: the list shows its end
+        QTRY_VERIFY(rows->property("contentY").toReal() > 0);
+        QTRY_VERIFY(rows->property("atYEnd").toBool());
     }
 
     // After a project has been opened, both file dialogs start in its folder and offer the
