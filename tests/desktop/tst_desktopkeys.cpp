@@ -222,6 +222,27 @@ private slots:
             QCOMPARE(prop("state").toString(), accepted ? QStringLiteral("main") : QString());
     }
 
+    // Enter takes what was typed into the boxes, even a number not yet committed by its box.
+    void enterTakesTypedValues()
+    {
+        QVERIFY(click(item("new")));
+        QQuickWindow *dialog = shownDialog("projectDialog");
+        QVERIFY(dialog);
+        key(dialog, Qt::Key_Tab);
+        key(dialog, Qt::Key_A, Qt::ControlModifier);
+        for (const char c : {'7', '7'})
+            QTest::keyClick(dialog, c);
+        key(dialog, Qt::Key_Tab);
+        key(dialog, Qt::Key_Tab);
+        for (const char c : {'A', 'n', 'n', 'a'})
+            QTest::keyClick(dialog, c);
+        key(dialog, Qt::Key_Return);
+        QTRY_VERIFY(!dialog->isVisible());
+        const QVariantMap options = prop("options").toMap();
+        QCOMPARE(options.value("number").toInt(), 77);
+        QCOMPARE(options.value("name").toString(), QStringLiteral("Anna"));
+    }
+
     // While the calendar is open, Escape closes only the calendar, and a press outside it
     // closes it without pressing what lies beneath.
     void calendarTakesItsKeysAndPresses()
