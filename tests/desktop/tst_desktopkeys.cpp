@@ -403,9 +403,16 @@ private slots:
         QVERIFY(click(item("addButton", item("addon1"))));
         QTRY_COMPARE(table->property("current").toInt(), 7);
         QCOMPARE(part("resultPanel")->property("currentTab").toInt(), 1);
-        // the new row is in view: the list shows its end
+        // the new row is in view, wholly
         QTRY_VERIFY(rows->property("contentY").toReal() > 0);
-        QTRY_VERIFY(rows->property("atYEnd").toBool());
+        QTRY_VERIFY([rows] {
+            QQuickItem *row = nullptr;
+            QMetaObject::invokeMethod(rows, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row),
+                                      Q_ARG(int, 7));
+            const qreal top = rows->property("contentY").toReal();
+            return row && row->y() >= top - 1 &&
+                   row->y() + row->height() <= top + rows->height() + 1;
+        }());
     }
 
     // After a project has been opened, both file dialogs start in its folder and offer the
