@@ -87,6 +87,8 @@ function addToSpec(index, amount) {
     if (!merged) {
         list.append(specRow(entry.art, list.count, Number(amount)));
         resultPanel.currentTab = 1;
+        // marked and in view, as a radiator added to the list is
+        resultPanel.showRow(list.count - 1);
     }
     mainWindow.resultChanged();
 }

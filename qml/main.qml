@@ -1,5 +1,5 @@
 import QtQuick 2.5
-import QtQuick.Window 2.2
+import QtQuick.Window 2.15
 import "elements"
 import "dialogs"
 import "../js/main.js" as Main
@@ -19,6 +19,14 @@ Window {
     property int oldX: 0
     property int oldY: 0
     readonly property int minY: modelMenu.y + 430
+    // The layout is drawn for this size. A smaller window shows the whole scene scaled down
+    // uniformly, so every control stays reachable; the scene's own figures do not change.
+    readonly property size designSize: Qt.size(1366, 860)
+    readonly property real sceneScale: Math.min(1, width / designSize.width,
+                                                height / designSize.height)
+    // the scene's size in its own coordinates; at least the design size
+    readonly property real sceneWidth: contentItem.width
+    readonly property real sceneHeight: contentItem.height
     // Parts built on first use (see part()); null until then.
     property Item info: null
     property Item mainPanel: null
@@ -69,10 +77,10 @@ Window {
             return null;
         }
         if (name === "info") {
-            var created = component.createObject(mainWindow.contentItem, { x: mainWindow.width });
+            var created = component.createObject(mainWindow.contentItem, { x: mainWindow.sceneWidth });
             created.x = Qt.binding(function() {
                 return root.state === "calc" && modelMenu.selectedItem !== null
-                        ? mainWindow.width - created.width : mainWindow.width;
+                        ? mainWindow.sceneWidth - created.width : mainWindow.sceneWidth;
             });
             info = created;
             return info;
@@ -98,6 +106,37 @@ Window {
             part("addons");
     }
     function openFile(name) { Main.checkSaveAndRun(function() { Main.openProjectFile(name); }); }
+    // The window sizes the content item to itself; the scene keeps its own coordinates.
+    function fitScene() {
+        // from the size itself: a change handler may run before the binding has followed it
+        var s = Math.min(1, width / designSize.width, height / designSize.height);
+        if (!(s > 0))
+            s = 1;
+        contentItem.transformOrigin = Item.TopLeft;
+        contentItem.scale = s;
+        if (contentItem.width !== width / s)
+            contentItem.width = width / s;
+        if (contentItem.height !== height / s)
+            contentItem.height = height / s;
+    }
+    // On a screen whose free area is smaller than the design size, the window starts inside
+    // that area at the largest size that keeps the design's proportions.
+    function placeOnScreen() {
+        var freeWidth = Screen.desktopAvailableWidth, freeHeight = Screen.desktopAvailableHeight;
+        var s = 1;
+        if (freeWidth > 0 && freeHeight > 0)
+            s = Math.min(1, freeWidth / designSize.width, freeHeight / designSize.height);
+        width = Math.floor(designSize.width * s);
+        height = Math.floor(designSize.height * s);
+        // below this the texts would be too small to read; a still smaller screen gets what it has
+        minimumWidth = Math.min(Math.round(designSize.width * 0.6), width);
+        minimumHeight = Math.min(Math.round(designSize.height * 0.6), height);
+        fitScene();
+    }
+    function dialogShown() {
+        return (projectDialog !== null && projectDialog.visible)
+                || (rateDialog !== null && rateDialog.visible);
+    }
 
     objectName: "mainWindow"
     flags: Qt.Window | Qt.FramelessWindowHint
@@ -105,7 +144,8 @@ Window {
     y: 0
     width: 1366
     height: 860
-    visible: true
+    // shown once it has been placed on its screen (Component.onCompleted)
+    visible: false
     title: "Kalvor - программа по подбору радиаторов"
 
     onTitleChanged: ready()
@@ -118,7 +158,19 @@ Window {
         menuBar.setEnabled("save", needSave);
     }
     onFileNameChanged: updateTitle()
-    Component.onCompleted: Main.sceneCompleted()
+    onWidthChanged: fitScene()
+    onHeightChanged: fitScene()
+    Component.onCompleted: {
+        placeOnScreen();
+        visible = true;
+        Main.sceneCompleted();
+    }
+
+    Connections {
+        target: mainWindow.contentItem
+        function onWidthChanged() { mainWindow.fitScene(); }
+        function onHeightChanged() { mainWindow.fitScene(); }
+    }
 
     Image {
         anchors.fill: parent
@@ -173,6 +225,9 @@ Window {
         MouseArea {
             id: dragStrip
 
+            // the window manager moves the window, so snapping and tiling work
+            property bool movedBySystem: false
+
             objectName: "dragStrip"
             anchors.top: parent.top
             anchors.left: parent.left
@@ -182,14 +237,21 @@ Window {
             cursorShape: mainWindow.visibility === Window.Maximized ? Qt.ArrowCursor
                          : (pressed ? Qt.ClosedHandCursor : Qt.OpenHandCursor)
             onPressed: {
+                movedBySystem = false;
+                if (mainWindow.visibility === Window.Maximized)
+                    return;
                 mainWindow.oldX = mouse.x;
                 mainWindow.oldY = mouse.y;
+                movedBySystem = mainWindow.startSystemMove();
             }
-            // the strip moves with the window, so the pressed position stays the reference
+            // Without a window manager that moves windows, the strip moves the window itself;
+            // it moves with the window, so the pressed position stays the reference.
             onPositionChanged: {
+                if (movedBySystem || mainWindow.visibility === Window.Maximized)
+                    return;
                 if (pressed && (mouse.buttons & Qt.LeftButton)) {
-                    mainWindow.x += mouse.x - mainWindow.oldX;
-                    mainWindow.y += mouse.y - mainWindow.oldY;
+                    mainWindow.x += (mouse.x - mainWindow.oldX) * mainWindow.sceneScale;
+                    mainWindow.y += (mouse.y - mainWindow.oldY) * mainWindow.sceneScale;
                 }
             }
         }
@@ -226,7 +288,7 @@ Window {
             if (!pressed || !(mouse.buttons & Qt.LeftButton))
                 return;
             var top = Math.max(mainWindow.minY, resultPanel.y + mouse.y - pressY);
-            if (mainWindow.height - top >= 200)
+            if (mainWindow.sceneHeight - top >= 200)
                 resultPanel.y = top;
         }
     }
@@ -240,6 +302,24 @@ Window {
         anchors.bottom: parent.bottom
         // above the panels that are built later
         z: 1
+    }
+
+    WindowEdges {
+        objectName: "windowEdges"
+        anchors.fill: parent
+        z: 8192
+        window: mainWindow
+    }
+
+    MenuShortcuts {
+        menu: menuBar
+        enabled: mainWindow.active && !mainWindow.dialogShown()
+    }
+
+    ProjectDropArea {
+        objectName: "projectDropArea"
+        anchors.fill: parent
+        onProjectDropped: mainWindow.openFile(path)
     }
 
     Rectangle {

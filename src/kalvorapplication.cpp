@@ -2,6 +2,7 @@
 
 #include "platform/shellopener.h"
 #include "projectfile.h"
+#include "projecthistory.h"
 #include "rates/jcbrcurrency.h"
 #include "reports/exportdispatcher.h"
 #include "reports/reportprinter.h"
@@ -199,12 +200,19 @@ QVariant KalvorApplication::value(QString key)
 
 bool KalvorApplication::save(QString filename, QVariant v)
 {
-    return ProjectFile::save(filename, v);
+    const bool saved = ProjectFile::save(filename, v);
+    if (saved)
+        ProjectHistory(settings).remember(filename);
+    return saved;
 }
 
 QVariant KalvorApplication::load(QString filename)
 {
-    return ProjectFile::loadJson(filename);
+    const QVariant project = ProjectFile::loadJson(filename);
+    // a message in place of a project: the file did not open
+    if (project.type() != QVariant::String)
+        ProjectHistory(settings).remember(filename);
+    return project;
 }
 
 bool KalvorApplication::print(QVariantMap v)
@@ -217,15 +225,32 @@ bool KalvorApplication::fileExists(QString filename)
     return !filename.isEmpty() && QFileInfo::exists(filename);
 }
 
+// Both dialogs start in the folder of the last project and offer the folders of the others
+// in their history. No file is proposed: a selection left in the list would be taken along
+// with a name that the user types.
 QString KalvorApplication::getOpenFileName(QString title)
 {
-    return QFileDialog::getOpenFileName(nullptr, title, QString(), projectFileFilter());
+    const ProjectHistory history(settings);
+    QFileDialog dialog(nullptr, title, history.folder(), projectFileFilter());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setHistory(history.folders());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
 }
 
 QString KalvorApplication::getSaveFileName(QString title)
 {
-    return withProjectSuffix(
-        QFileDialog::getSaveFileName(nullptr, title, QString(), projectFileFilter()));
+    const ProjectHistory history(settings);
+    QFileDialog dialog(nullptr, title, history.folder(), projectFileFilter());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("epr"));
+    dialog.setHistory(history.folders());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return withProjectSuffix(dialog.selectedFiles().first());
 }
 
 bool KalvorApplication::shellExecute(QString filename)

@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QPixmap>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -92,9 +94,20 @@ int kalvorMain(int argc, char *argv[], const QUrl &mainScene)
     }
     QCoreApplication::setLibraryPaths(libraryPaths);
 
+    // The scene is laid out in device-independent pixels: on a dense screen Qt scales it as one
+    // piece, and pictures with a "@2x" twin are drawn from that twin. The factor stays a whole
+    // number: X servers often report a density a few percent off, which must not blur the scene.
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+
     // 4. The GUI application, with the scene renderer that suits the machine.
     SceneRenderer::choose();
     auto *app = new QApplication(argc, argv);
+    // the picture of the desktop entry, for the task bar and the window switcher
+    QIcon icon;
+    for (const int size : {48, 128, 256})
+        icon.addFile(QStringLiteral(":/img/icon/kalvor-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
 
     // 5. Splash screen.
     auto *splashPixmap = new QPixmap(QStringLiteral(":/img/splash.png"));
@@ -106,6 +119,9 @@ int kalvorMain(int argc, char *argv[], const QUrl &mainScene)
     auto *translator = new QTranslator;
     if (translator->load(QStringLiteral(":/tr/qtbase_ru.qm")))
         QCoreApplication::installTranslator(translator);
+    // The program speaks Russian whatever the system's locale: without this, the framework's
+    // own texts, dates and calendars would follow the locale beside the Russian ones.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
 
     // 7. Scene engine. Debian's Qt keeps its QML modules in the system folder, which must follow
     // the program's own two folders or no QtQuick import resolves.

@@ -12,7 +12,7 @@ packages=(
     libsodium-dev libzip-dev libxcb-ewmh-dev
     xvfb xauth xdotool xdg-utils shared-mime-info libfile-mimeinfo-perl
     poppler-utils python3 openssl librsvg2-bin imagemagick unzip
-    fonts-roboto-unhinted fonts-liberation2 fonts-vollkorn
+    fonts-roboto-unhinted fonts-liberation2 fonts-vollkorn fonts-paratype openbox
 )
 
 installed() {

@@ -1,4 +1,4 @@
-import QtQuick 2.5
+import QtQuick 2.9
 import QtQuick.Window 2.13
 import QtQuick.Layouts 1.1
 import ".."
@@ -49,6 +49,14 @@ Window {
         rejected();
     }
 
+    // Enter presses the button that has the focus, else the accepting one.
+    function enterPressed() {
+        if (cancelButton.activeFocus)
+            reject();
+        else
+            accept();
+    }
+
     flags: Qt.SplashScreen | Qt.FramelessWindowHint
     modality: Qt.ApplicationModal
     width: 400
@@ -71,6 +79,18 @@ Window {
         DialogDragStrip {
             objectName: "dialogDragStrip"
             dialog: dialog
+        }
+
+        Shortcut {
+            sequences: ["Return", "Enter"]
+            enabled: dialog.visible
+            onActivated: dialog.enterPressed()
+        }
+
+        Shortcut {
+            sequence: "Escape"
+            enabled: dialog.visible
+            onActivated: dialog.reject()
         }
 
         Text {
@@ -122,6 +142,8 @@ Window {
         }
 
         BlueButton {
+            id: cancelButton
+
             objectName: "cancelButton"
             width: 100
             anchors.bottom: parent.bottom

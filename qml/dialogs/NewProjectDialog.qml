@@ -1,4 +1,4 @@
-import QtQuick 2.5
+import QtQuick 2.9
 import QtQuick.Window 2.13
 import QtQuick.Controls 1.4
 import QtQuick.Controls.Styles 1.4
@@ -55,6 +55,18 @@ Window {
         accepted(data);
     }
 
+    function reject() {
+        hide();
+    }
+
+    // Enter presses the button that has the focus, else the accepting one.
+    function enterPressed() {
+        if (cancelButton.activeFocus)
+            reject();
+        else
+            accept();
+    }
+
     flags: Qt.SplashScreen | Qt.FramelessWindowHint
     modality: Qt.ApplicationModal
     width: 568
@@ -79,6 +91,19 @@ Window {
         DialogDragStrip {
             objectName: "dialogDragStrip"
             dialog: dialog
+        }
+
+        // the open calendar takes these keys itself
+        Shortcut {
+            sequences: ["Return", "Enter"]
+            enabled: dialog.visible && !dateField.calendarShown
+            onActivated: dialog.enterPressed()
+        }
+
+        Shortcut {
+            sequence: "Escape"
+            enabled: dialog.visible && !dateField.calendarShown
+            onActivated: dialog.reject()
         }
 
         Text {
@@ -201,6 +226,8 @@ Window {
         }
 
         BlueButton {
+            id: cancelButton
+
             objectName: "cancelButton"
             width: 100
             anchors.top: grid.bottom
@@ -208,7 +235,7 @@ Window {
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.horizontalCenterOffset: 70
             text: "Отмена"
-            onClicked: dialog.hide()
+            onClicked: dialog.reject()
         }
     }
 }

@@ -167,6 +167,7 @@ Item {
         anchors.bottom: drawingButton.top
         anchors.bottomMargin: 20
         text: "Технический паспорт"
+        tooltip: "Открыть технический паспорт модели (PDF)"
         enabled: panel.passportFile !== ""
         onClicked: if (panel.passportFile !== "") App.shellExecute(panel.passportFile)
     }
@@ -179,6 +180,7 @@ Item {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 20
         text: "Чертеж радиатора"
+        tooltip: "Открыть габаритный чертеж модели (PDF)"
         enabled: panel.drawingFile !== ""
         onClicked: if (panel.drawingFile !== "") App.shellExecute(panel.drawingFile)
     }

@@ -268,6 +268,8 @@ FocusScope {
             id: tempInBox
 
             objectName: "tempInBox"
+            // Tab walks the lists and boxes in the order of the rows
+            activeFocusOnTab: true
             focus: true
             minimumValue: 41
             maximumValue: 110
@@ -282,6 +284,7 @@ FocusScope {
             id: tempOutBox
 
             objectName: "tempOutBox"
+            activeFocusOnTab: true
             minimumValue: 40
             maximumValue: 109
             value: 70
@@ -295,6 +298,7 @@ FocusScope {
             id: tempAirBox
 
             objectName: "tempAirBox"
+            activeFocusOnTab: true
             minimumValue: 10
             maximumValue: 50
             value: 20

@@ -22,6 +22,8 @@ Rectangle {
         { text: "О программе", image: "qrc:///img/menu/about.png" }
     ]
     readonly property var hostWindow: Window.window
+    // the scene the bar lies in, in its own coordinates
+    readonly property Item sceneItem: hostWindow ? hostWindow.contentItem : null
 
     signal actionNewProject()
     signal actionOpenProject()
@@ -42,6 +44,15 @@ Rectangle {
                 return;
             }
         }
+    }
+
+    function buttonEnabled(buttonId) {
+        for (var i = 0; i < buttonRow.children.length; ++i) {
+            var button = buttonRow.children[i];
+            if (button.objectName === buttonId)
+                return button.enabled;
+        }
+        return false;
     }
 
     width: parent ? parent.width : 0
@@ -65,7 +76,8 @@ Rectangle {
         anchors.right: parent.right
         anchors.topMargin: 5
         anchors.leftMargin: 20
-        anchors.rightMargin: 100
+        // clear of the window buttons, which start 105 from the right edge
+        anchors.rightMargin: 115
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
         text: menu.title
@@ -90,6 +102,7 @@ Rectangle {
             objectName: "minimize"
             x: 0
             image: "qrc:///img/windowmenu-button-min.png"
+            tooltip: "Свернуть окно"
             onClicked: {
                 menu.hostWindow.showMinimized();
                 maximizeButton.image = "qrc:///img/windowmenu-button-max.png";
@@ -102,6 +115,8 @@ Rectangle {
             objectName: "maximize"
             x: 35
             image: "qrc:///img/windowmenu-button-norm.png"
+            tooltip: menu.hostWindow && menu.hostWindow.visibility === Window.Maximized
+                     ? "Восстановить размер окна" : "Развернуть окно"
             onClicked: {
                 if (menu.hostWindow.visibility === Window.Maximized) {
                     menu.hostWindow.showNormal();
@@ -118,6 +133,7 @@ Rectangle {
             objectName: "close"
             x: 70
             image: "qrc:///img/windowmenu-button-close.png"
+            tooltip: "Закрыть программу (Ctrl+Q)"
             onClicked: menu.actionClose()
         }
     }
@@ -135,6 +151,7 @@ Rectangle {
             objectName: "new"
             image: "new"
             text: "Новый проект"
+            tooltip: "Создать новый проект (Ctrl+N)"
             fontFamily: fonts.fontRobotoMedium
             onClicked: menu.actionNewProject()
         }
@@ -143,6 +160,7 @@ Rectangle {
             objectName: "open"
             image: "open"
             text: "Открыть"
+            tooltip: "Открыть файл проекта (Ctrl+O)"
             fontFamily: fonts.fontRobotoMedium
             onClicked: menu.actionOpenProject()
         }
@@ -151,6 +169,7 @@ Rectangle {
             objectName: "save"
             image: "save"
             text: "Сохранить"
+            tooltip: "Сохранить проект (Ctrl+S)"
             fontFamily: fonts.fontRobotoMedium
             onClicked: menu.actionSaveProject()
         }
@@ -161,6 +180,7 @@ Rectangle {
             objectName: "export"
             image: "export"
             text: "Экспорт"
+            tooltip: "Передать спецификацию в Excel, Word или Calc"
             fontFamily: fonts.fontRobotoMedium
             checkable: true
             rotated: false
@@ -171,6 +191,7 @@ Rectangle {
             objectName: "print"
             image: "print"
             text: "Печать"
+            tooltip: "Напечатать спецификацию (Ctrl+P)"
             fontFamily: fonts.fontRobotoMedium
             onClicked: menu.actionPrint()
         }
@@ -181,6 +202,7 @@ Rectangle {
             objectName: "addons"
             image: "addons"
             text: "Комплектующие"
+            tooltip: "Показать или скрыть каталог комплектующих"
             fontFamily: fonts.fontRobotoMedium
             checkable: true
             onClicked: menu.actionAddons()
@@ -190,6 +212,7 @@ Rectangle {
             objectName: "currency"
             image: "currency" + menu.currency
             text: "Валюта"
+            tooltip: "Сменить валюту цен: рубли или евро"
             fontFamily: fonts.fontRobotoMedium
             onClicked: menu.actionCurrency()
         }
@@ -200,6 +223,7 @@ Rectangle {
             objectName: "help"
             image: "help"
             text: "Помощь"
+            tooltip: "Помощь"
             fontFamily: fonts.fontRobotoMedium
             checkable: true
             rotated: false
@@ -209,10 +233,10 @@ Rectangle {
 
     MouseArea {
         objectName: "exportCatcher"
-        x: exportMenu.x - (menu.hostWindow ? menu.hostWindow.width : 0)
-        y: exportMenu.y - (menu.hostWindow ? menu.hostWindow.height : 0)
-        width: 2 * (menu.hostWindow ? menu.hostWindow.width : 0)
-        height: 2 * (menu.hostWindow ? menu.hostWindow.height : 0)
+        x: exportMenu.x - (menu.sceneItem ? menu.sceneItem.width : 0)
+        y: exportMenu.y - (menu.sceneItem ? menu.sceneItem.height : 0)
+        width: 2 * (menu.sceneItem ? menu.sceneItem.width : 0)
+        height: 2 * (menu.sceneItem ? menu.sceneItem.height : 0)
         z: 1024
         enabled: exportButton.checked
         onPressed: exportButton.checked = false

@@ -1,4 +1,5 @@
 import QtQuick 2.5
+import "../widgets"
 
 // Icon button of the menu bar with its caption; optionally checkable.
 Item {
@@ -6,6 +7,8 @@ Item {
 
     property string image: ""
     property string text: ""
+    // names the action and its key
+    property string tooltip: ""
     // the menu bar's one font instance names the family, rather than one instance per button
     property string fontFamily: ""
     property bool selected: false
@@ -115,19 +118,33 @@ Item {
         onTriggered: icon.rotation = (Date.now() - started) % 10000 * 0.036
     }
 
+    HoverTip {
+        id: tip
+
+        area: mouseArea
+        text: button.tooltip
+    }
+
     MouseArea {
+        id: mouseArea
+
         objectName: "mouseArea"
         anchors.fill: parent
         hoverEnabled: true
         onEntered: {
             button.selected = true;
             button.requestOffset(-1);
+            tip.restart();
         }
         onExited: {
             button.selected = false;
             button.requestOffset(0);
+            tip.hide();
         }
-        onPressed: button.requestOffset(1)
+        onPressed: {
+            tip.hide();
+            button.requestOffset(1);
+        }
         // acts wherever the pointer is let go
         onReleased: {
             if (button.checkable)

@@ -74,6 +74,12 @@ Item {
         changed();
     }
 
+    // Marks a row of the project list and scrolls it into view.
+    function showRow(index) {
+        specTable.current = index;
+        specTable.scrollTo(index);
+    }
+
     function removePosition() {
         if (specTable.current >= 0 && specTable.current < specModel.count)
             removeQuestion.open();

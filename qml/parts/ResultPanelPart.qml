@@ -9,7 +9,7 @@ ResultPanel {
     anchors.left: parent.left
     anchors.right: info ? info.left : parent.right
     y: mainWindow.minY
-    height: mainWindow.height - y
+    height: mainWindow.sceneHeight - y
     visible: root.state === "calc" || root.state === "addon"
 
     onChanged: {

@@ -6,12 +6,17 @@ Item {
     id: button
 
     property string text: ""
+    property string tooltip: ""
     property int offset: 0
 
     signal clicked()
 
     implicitWidth: caption.implicitWidth + 30
     implicitHeight: 30
+    // reached by Tab like any desktop button; Space presses it
+    activeFocusOnTab: enabled
+
+    Keys.onSpacePressed: button.clicked()
 
     Fonts { id: fonts }
 
@@ -80,15 +85,44 @@ Item {
             font.pointSize: 12
             color: button.enabled ? "white" : "lightgray"
         }
+
+        Rectangle {
+            objectName: "focusMark"
+            anchors.fill: parent
+            anchors.margins: 3
+            radius: 3
+            color: "transparent"
+            border.color: "white"
+            border.width: 1
+            visible: button.activeFocus
+        }
+    }
+
+    HoverTip {
+        id: tip
+
+        area: mouseArea
+        text: button.tooltip
     }
 
     MouseArea {
+        id: mouseArea
+
         objectName: "mouseArea"
         anchors.fill: parent
         hoverEnabled: true
-        onEntered: button.offset = -1
-        onExited: button.offset = 0
-        onPressed: button.offset = 1
+        onEntered: {
+            button.offset = -1;
+            tip.restart();
+        }
+        onExited: {
+            button.offset = 0;
+            tip.hide();
+        }
+        onPressed: {
+            tip.hide();
+            button.offset = 1;
+        }
         // raised wherever the pointer is let go
         onReleased: {
             button.clicked();

@@ -8,6 +8,9 @@ Item {
 
     implicitWidth: 200
     implicitHeight: 26
+    activeFocusOnTab: true
+
+    Keys.onSpacePressed: check.checked = !check.checked
 
     Rectangle {
         id: box
@@ -16,7 +19,7 @@ Item {
         width: 30
         height: check.height
         radius: height / 3
-        border.color: "#c0c0c0"
+        border.color: check.activeFocus ? "#50a4d2" : "#c0c0c0"
         antialiasing: true
         gradient: Gradient {
             GradientStop { position: 0; color: "#ffffff" }

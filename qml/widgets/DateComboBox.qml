@@ -23,6 +23,20 @@ TextField {
         dropDown.visible = false;
     }
 
+    function pick(date) {
+        field.text = Utils.dateToStr(date);
+        field.forceActiveFocus();
+        dropDown.visible = false;
+    }
+
+    // the top item of the window: the outside-press catcher lives there while open
+    function windowItem() {
+        var item = field;
+        while (item.parent)
+            item = item.parent;
+        return item;
+    }
+
     inputMask: "99.99.9999;_"
     font.family: fonts.defFont
     font.bold: true
@@ -68,19 +82,45 @@ TextField {
             if (!activeFocus)
                 visible = false;
         }
+        onVisibleChanged: if (visible) catcher.parent = field.windowItem()
+        Keys.onEscapePressed: {
+            dropDown.visible = false;
+            field.forceActiveFocus();
+        }
+        Keys.onReturnPressed: field.pick(calendar.selectedDate)
+        Keys.onEnterPressed: field.pick(calendar.selectedDate)
 
         Calendar {
             id: calendar
 
             objectName: "calendar"
             width: 280
-            height: 230
+            // ends above the dialog's buttons, which lie 187 pixels below the field
+            height: 180
             locale: Qt.locale("ru_RU")
-            onClicked: {
-                field.text = Utils.dateToStr(date);
-                field.forceActiveFocus();
-                dropDown.visible = false;
+            style: CompactCalendarStyle {}
+            onClicked: field.pick(date)
+        }
+    }
+
+    // While the calendar is open, a press outside it only closes it: the dialog's buttons
+    // lie under the calendar, and a press meant for a day must not press one of them.
+    MouseArea {
+        id: catcher
+
+        objectName: "calendarCatcher"
+        anchors.fill: parent
+        z: 1000000
+        enabled: dropDown.visible
+        visible: dropDown.visible
+        onPressed: {
+            var p = mapToItem(dropDown, mouse.x, mouse.y);
+            if (p.x >= 0 && p.x < dropDown.width && p.y >= 0 && p.y < dropDown.height) {
+                mouse.accepted = false;
+                return;
             }
+            dropDown.visible = false;
+            field.forceActiveFocus();
         }
     }
 }

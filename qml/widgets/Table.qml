@@ -137,6 +137,10 @@ Item {
         rows.positionViewAtEnd();
     }
 
+    function scrollTo(index) {
+        rows.positionViewAtIndex(index, ListView.Contain);
+    }
+
     function setPosition(column, x, w) {
         var list = positions.slice();
         if (list[column] && list[column].x === x && list[column].w === w)

@@ -26,16 +26,18 @@ Desktop::~Desktop()
     }
 }
 
-bool Desktop::start()
+bool Desktop::start(const QSize &screen)
 {
+    m_screenSize = screen;
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty())
         return false;
     // The server picks a free display itself and names it once it accepts clients.
     m_server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"),
                           QStringLiteral("-screen"), QStringLiteral("0"),
-                          QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
-                          QStringLiteral("tcp"), QStringLiteral("-noreset")});
+                          QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
+                          QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                          QStringLiteral("-noreset")});
     if (!m_server.waitForStarted(10000))
         return false;
     QByteArray number;
@@ -101,6 +103,15 @@ void Desktop::mapCyrillicKeys()
     std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
 }
 
+void Desktop::setResources(const QByteArray &resources) const
+{
+    xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, screen->root,
+                        XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 8,
+                        static_cast<uint32_t>(resources.size()), resources.constData());
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+}
+
 QRect Desktop::window(const QString &name, const QSize &size) const
 {
     for (const X11Windows::Window &w : X11Windows::topLevel()) {
@@ -111,7 +122,13 @@ QRect Desktop::window(const QString &name, const QSize &size) const
             &std::free);
         if (!g)
             continue;
-        const QRect rect(g->x, g->y, g->width, g->height);
+        // where it lies on the screen, also inside a window manager's frame
+        std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> at(
+            xcb_translate_coordinates_reply(
+                m_connection, xcb_translate_coordinates(m_connection, w.id, g->root, 0, 0),
+                nullptr),
+            &std::free);
+        const QRect rect(at ? at->dst_x : g->x, at ? at->dst_y : g->y, g->width, g->height);
         if (size.isEmpty() || rect.size() == size)
             return rect;
     }
@@ -195,6 +212,18 @@ void Desktop::move(int x, int y) const
     xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y)});
 }
 
+void Desktop::drag(const QPoint &from, const QPoint &offset) const
+{
+    const QPoint half = from + offset / 2, to = from + offset;
+    xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+             QStringLiteral("sleep"),     QStringLiteral("0.1"),     QStringLiteral("mousedown"),
+             QStringLiteral("1"),         QStringLiteral("sleep"),   QStringLiteral("0.2"),
+             QStringLiteral("mousemove"), QString::number(half.x()), QString::number(half.y()),
+             QStringLiteral("sleep"),     QStringLiteral("0.1"),     QStringLiteral("mousemove"),
+             QString::number(to.x()),     QString::number(to.y()),   QStringLiteral("sleep"),
+             QStringLiteral("0.2"),       QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
 void Desktop::wheelDown(int x, int y, int notches) const
 {
     xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y),
@@ -223,5 +252,5 @@ void Desktop::shot(const QString &name) const
 
 void Desktop::saveScreen(const QString &path) const
 {
-    grab(QRect(0, 0, 1920, 1080)).save(path);
+    grab(QRect(QPoint(0, 0), m_screenSize)).save(path);
 }

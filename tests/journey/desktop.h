@@ -21,7 +21,10 @@ public:
     ~Desktop() override;
 
     // Starts the X server; its name (":N") goes into DISPLAY of this process too.
-    bool start();
+    bool start(const QSize &screen = QSize(1920, 1080));
+    QSize screenSize() const { return m_screenSize; }
+    // Sets the X resources that programs read at start, as a desktop's settings do.
+    void setResources(const QByteArray &resources) const;
     QString display() const { return m_display; }
 
     // Where the first viewable top-level window of that name and size lies; null if none.
@@ -42,6 +45,8 @@ public:
     void click(int x, int y) const;
     // Only moves the pointer there, as a user's hand does before clicking.
     void move(int x, int y) const;
+    // Pressed at one place, moved by the offset with the button held, released there.
+    void drag(const QPoint &from, const QPoint &offset) const;
     void wheelDown(int x, int y, int notches) const;
     void key(const QString &keys) const;
     // Typed one character after the other, as slowly as a completer popping up needs.
@@ -57,6 +62,7 @@ private:
 
     QProcess m_server;
     QString m_display;
+    QSize m_screenSize;
     xcb_connection_t *m_connection = nullptr;
 };
 

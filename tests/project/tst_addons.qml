@@ -25,6 +25,9 @@ Item {
 
         property int currentTab: 0
         property ListModel specModel: ListModel {}
+        property int shownRow: -1
+
+        function showRow(index) { shownRow = index; }
     }
 
     TestCase {

@@ -18,6 +18,9 @@ Item {
             var component = Qt.createComponent("../../qml/main.qml");
             compare(component.status, Component.Ready, component.errorString());
             win = component.createObject(top);
+            // the headless screen is smaller than the design size, which would scale the scene
+            win.width = 1366;
+            win.height = 860;
             win.eur = 59.16;
             win.usd = 48.96;
         }

@@ -63,6 +63,20 @@ Item {
             mouseMove(root, 1300, 650);
         }
 
+        // a title too long for the bar ends short of the window buttons, with a gap
+        function test_long_title_keeps_clear_of_the_window_buttons() {
+            var title = findChild(menu, "title");
+            var group = findChild(menu, "windowButtons");
+            var text = "KALVOR v0.9.0 - ";
+            while (text.length < 400)
+                text += "Винтажные радиаторы №1234 [очень длинное имя файла проекта.epr] ";
+            menu.title = text;
+            verify(title.truncated);
+            var gap = group.x - (title.x + title.width);
+            verify(gap >= 5, "gap " + gap);
+            menu.title = "Заголовок";
+        }
+
         function test_buttons_in_order() {
             compare(buttonNames(), ["new", "open", "save", "export", "print", "addons", "currency", "help"]);
         }

@@ -43,8 +43,8 @@ Item {
             compare(fonts.fontRobotoBlack, "Roboto");
             compare(fonts.fontRobotoRegular, "Roboto");
             compare(fonts.fontRobotoBoldCondensed, "Roboto Condensed");
-            compare(fonts.fontBanderaProBold, "Vollkorn");
-            compare(fonts.fontBanderaProThinItalic, "Vollkorn");
+            compare(fonts.fontBanderaProBold, "PT Serif");
+            compare(fonts.fontBanderaProThinItalic, "PT Serif");
             compare(fonts.defFont, "Arial");
         }
 

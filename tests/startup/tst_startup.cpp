@@ -107,6 +107,26 @@ private slots:
         QCOMPARE(result, software);
     }
 
+    // Started under a German desktop, the framework's texts and formats (standard buttons,
+    // month names) still follow Russian, as the program's own texts do.
+    void frameworkFollowsRussianUnderAnotherLocale()
+    {
+        QProcess probe;
+        QProcessEnvironment env = m_env.processEnvironment();
+        env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+        env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("de"));
+        env.remove(QStringLiteral("LC_ALL"));
+        probe.setProcessEnvironment(env);
+        probe.start(qEnvironmentVariable("KALVOR_STARTUP_PROBE"),
+                    {qEnvironmentVariable("KALVOR_LOCALE_PROBE_SCENE")});
+        QVERIFY(probe.waitForFinished(30000));
+        QCOMPARE(probe.exitCode(), 0);
+        QSettings s(m_env.configHome() + QStringLiteral("/dornvik/kalvor.conf"),
+                    QSettings::IniFormat);
+        QCOMPARE(s.value("probe/locale").toString(), QStringLiteral("ru_RU"));
+        QCOMPARE(s.value("probe/date").toString(), QStringLiteral("декабрь"));
+    }
+
     void sceneWithoutRootEndsWithExitCodeOneAndNoUpdateCheck()
     {
         QTcpServer updateServer;

@@ -46,6 +46,22 @@ struct Connection
         return QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(r.get())),
                                  xcb_get_property_value_length(r.get()));
     }
+    // The 32-bit values of a property, or none.
+    QVector<quint32> cardinals(xcb_window_t w, xcb_atom_t property, xcb_atom_t type) const
+    {
+        auto cookie = xcb_get_property(c, 0, w, property, type, 0, 1 << 20);
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> r(
+            xcb_get_property_reply(c, cookie, nullptr), &std::free);
+        QVector<quint32> values;
+        if (!r || r->format != 32)
+            return values;
+        const auto *data = static_cast<const quint32 *>(xcb_get_property_value(r.get()));
+        const int count = xcb_get_property_value_length(r.get()) / 4;
+        values.reserve(count);
+        for (int i = 0; i < count; ++i)
+            values << data[i];
+        return values;
+    }
 };
 } // namespace
 
@@ -67,15 +83,24 @@ QList<X11Windows::Window> X11Windows::topLevel()
         xcb_query_tree_reply(conn.c, tree, nullptr), &std::free);
     if (!reply)
         return result;
+    QVector<quint32> windows;
     const xcb_window_t *children = xcb_query_tree_children(reply.get());
     const int count = xcb_query_tree_children_length(reply.get());
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
+        windows << children[i];
+    // a window manager puts its clients into frames of its own, and lists them
+    for (quint32 client :
+         conn.cardinals(conn.screen->root, conn.atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW)) {
+        if (!windows.contains(client))
+            windows << client;
+    }
+    for (quint32 id : qAsConst(windows)) {
         Window w;
-        w.id = children[i];
-        w.name = conn.textProperty(children[i], netName, utf8);
+        w.id = id;
+        w.name = conn.textProperty(id, netName, utf8);
         if (w.name.isEmpty())
-            w.name = conn.textProperty(children[i], XCB_ATOM_WM_NAME, XCB_ATOM_STRING);
-        auto attrCookie = xcb_get_window_attributes(conn.c, children[i]);
+            w.name = conn.textProperty(id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING);
+        auto attrCookie = xcb_get_window_attributes(conn.c, id);
         std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attr(
             xcb_get_window_attributes_reply(conn.c, attrCookie, nullptr), &std::free);
         w.viewable = attr && attr->map_state == XCB_MAP_STATE_VIEWABLE;
@@ -91,6 +116,22 @@ quint32 X11Windows::findViewable(const QString &name)
             return w.id;
     }
     return 0;
+}
+
+bool X11Windows::windowManagerRunning()
+{
+    Connection conn;
+    return conn.c && !conn.cardinals(conn.screen->root, conn.atom("_NET_SUPPORTING_WM_CHECK"),
+                                     XCB_ATOM_WINDOW)
+                          .isEmpty();
+}
+
+bool X11Windows::hasIcon(quint32 window)
+{
+    Connection conn;
+    // width, height, then the pixels of at least one picture
+    return conn.c &&
+           conn.cardinals(window, conn.atom("_NET_WM_ICON"), XCB_ATOM_CARDINAL).size() > 2;
 }
 
 bool X11Windows::requestClose(quint32 window)

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVector>
 
 // What another process shows on the X display named by DISPLAY: used to watch the real
 // program from outside, as a user sees it.
@@ -17,13 +18,18 @@ public:
     };
 
     static bool available();
-    // Top-level windows of the display (children of the root window).
+    // Top-level windows of the display (children of the root window), and the clients that a
+    // window manager has put into frames of its own.
     static QList<Window> topLevel();
     // The first viewable top-level window with exactly this name, or 0.
     static quint32 findViewable(const QString &name);
     // A hash of the pixels a viewable window shows, of all of it or of its part from
     // fromHeight (a fraction of its height) down; 0 when they cannot be read.
     static uint contentHash(quint32 window, double fromHeight = 0);
+    // Whether a window manager has announced itself on the display.
+    static bool windowManagerRunning();
+    // Whether the window carries a picture for task bars and window switchers.
+    static bool hasIcon(quint32 window);
     // Asks a window to close, as a window manager's close button does.
     static bool requestClose(quint32 window);
 };

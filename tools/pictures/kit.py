@@ -10,6 +10,8 @@ WORK = tempfile.mkdtemp(prefix="kalvor-pictures-")
 
 # Every rendered picture, resource path -> (width, height); checked after rendering.
 RENDERED = {}
+# The twice-sized twins of pictures drawn from vector sources, file -> (width, height).
+TWINS = {}
 
 
 def out_path(resource):
@@ -40,6 +42,14 @@ def render_svg(resource, w, h, body, defs=""):
     subprocess.run(["rsvg-convert", "-w", str(w), "-h", str(h), "-o", path, src], check=True)
     optimise(path)
     RENDERED[resource] = (w, h)
+    # A twin at twice the size, which Qt draws on dense screens in place of the plain one.
+    if resource.startswith("/img/"):
+        twin = path[: -len(".png")] + "@2x.png"
+        subprocess.run(
+            ["rsvg-convert", "-w", str(2 * w), "-h", str(2 * h), "-o", twin, src], check=True
+        )
+        optimise(twin)
+        TWINS[twin] = (2 * w, 2 * h)
     return path
 
 
@@ -86,4 +96,8 @@ def check_sizes():
         got = png_size(out_path(res))
         if got != (w, h):
             bad.append(f"{res}: {got[0]}x{got[1]}, expected {w}x{h}")
+    for path, (w, h) in sorted(TWINS.items()):
+        got = png_size(path)
+        if got != (w, h):
+            bad.append(f"{path}: {got[0]}x{got[1]}, expected {w}x{h}")
     return bad

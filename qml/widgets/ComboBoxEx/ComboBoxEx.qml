@@ -15,6 +15,8 @@ FocusScope {
     readonly property string currentText: currentIndex >= 0 && currentIndex < count
                                           ? displayText(model[currentIndex]) : ""
     property bool down: false
+    // the entry that the keys (or the pointer) mark in the open list; Enter chooses it
+    property int markedIndex: -1
     property bool showRalColor: false
     property int rowHeight: 26
     property int visibleRows: 8
@@ -41,6 +43,50 @@ FocusScope {
         down = false;
     }
 
+    function mark(index) {
+        if (count === 0)
+            return;
+        markedIndex = Math.max(0, Math.min(count - 1, index));
+        list.positionViewAtIndex(markedIndex, ListView.Contain);
+    }
+
+    // An open list: Up and Down mark, Page keys jump a view, Enter chooses, Escape closes.
+    // A closed one: Up and Down choose at once, Space or Alt+Down opens.
+    function keyPressed(event) {
+        var key = event.key;
+        if (down) {
+            if (key === Qt.Key_Up)
+                mark(markedIndex - 1);
+            else if (key === Qt.Key_Down)
+                mark(markedIndex + 1);
+            else if (key === Qt.Key_PageUp)
+                mark(markedIndex - visibleRows);
+            else if (key === Qt.Key_PageDown)
+                mark(markedIndex + visibleRows);
+            else if (key === Qt.Key_Home)
+                mark(0);
+            else if (key === Qt.Key_End)
+                mark(count - 1);
+            else if (key === Qt.Key_Return || key === Qt.Key_Enter || key === Qt.Key_Space)
+                choose(markedIndex >= 0 ? markedIndex : currentIndex);
+            else if (key === Qt.Key_Escape)
+                down = false;
+            else
+                return;
+        } else {
+            if (key === Qt.Key_Space || key === Qt.Key_F4
+                    || (key === Qt.Key_Down && (event.modifiers & Qt.AltModifier)))
+                down = true;
+            else if (key === Qt.Key_Up && currentIndex > 0)
+                currentIndex = currentIndex - 1;
+            else if (key === Qt.Key_Down && currentIndex < count - 1)
+                currentIndex = currentIndex + 1;
+            else
+                return;
+        }
+        event.accepted = true;
+    }
+
     // the top item of the window: the outside-press catcher lives there while open
     function windowItem() {
         var item = combo;
@@ -51,14 +97,18 @@ FocusScope {
 
     implicitWidth: 150
     implicitHeight: 26
+    activeFocusOnTab: true
+
+    Keys.onPressed: keyPressed(event)
 
     onModelChanged: currentIndex = 0
     onActiveFocusChanged: if (!activeFocus) down = false
     onDownChanged: {
         if (down) {
             catcher.parent = windowItem();
-            if (currentIndex >= 0 && currentIndex < count)
-                list.positionViewAtIndex(currentIndex, ListView.Contain);
+            markedIndex = currentIndex >= 0 && currentIndex < count ? currentIndex : -1;
+            if (markedIndex >= 0)
+                list.positionViewAtIndex(markedIndex, ListView.Contain);
         }
     }
 
@@ -68,7 +118,8 @@ FocusScope {
         objectName: "face"
         anchors.fill: parent
         radius: height / 3
-        border.color: "#c0c0c0"
+        // the selection blue marks the list that has the keyboard
+        border.color: combo.activeFocus ? "#50a4d2" : "#c0c0c0"
         antialiasing: true
         gradient: Gradient {
             GradientStop { position: 0; color: "#ffffff" }
@@ -131,6 +182,8 @@ FocusScope {
             verticalScrollBarPolicy: combo.scrolls ? Qt.ScrollBarAlwaysOn : Qt.ScrollBarAlwaysOff
             horizontalScrollBarPolicy: Qt.ScrollBarAlwaysOff
             frameVisible: false
+            // a notch of the wheel moves as many rows as the desktop's wheel setting says
+            __wheelAreaScrollSpeed: combo.rowHeight * Math.max(1, Qt.styleHints.wheelScrollLines)
             style: ScrollViewStyle {
                 transientScrollBars: false
                 handle: Item {
@@ -161,7 +214,9 @@ FocusScope {
                     height: combo.rowHeight
                     text: combo.displayText(modelData)
                     swatch: combo.showRalColor && modelData.rgbColor !== undefined ? modelData.rgbColor : ""
+                    marked: index === combo.markedIndex
                     onChosen: combo.choose(index)
+                    onPointed: combo.markedIndex = index
                 }
             }
         }

@@ -6,10 +6,12 @@ Rectangle {
 
     property string text: ""
     property string swatch: ""
+    property bool marked: false
 
     signal chosen()
+    signal pointed()
 
-    color: area.containsMouse ? "#dfdfdf" : "#efefef"
+    color: area.containsMouse || marked ? "#dfdfdf" : "#efefef"
 
     Rectangle {
         id: swatchBox
@@ -40,6 +42,7 @@ Rectangle {
 
         anchors.fill: parent
         hoverEnabled: true
+        onEntered: row.pointed()
         onPressed: row.chosen()
     }
 }

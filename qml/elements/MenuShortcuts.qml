@@ -1,0 +1,44 @@
+import QtQuick 2.5
+
+// The menu bar's actions on the keyboard, each only while its button takes clicks.
+Item {
+    id: shortcuts
+
+    property Item menu: null
+
+    Shortcut {
+        objectName: "newShortcut"
+        sequence: "Ctrl+N"
+        enabled: shortcuts.enabled && shortcuts.menu.buttonEnabled("new")
+        onActivated: shortcuts.menu.actionNewProject()
+    }
+
+    Shortcut {
+        objectName: "openShortcut"
+        sequence: "Ctrl+O"
+        enabled: shortcuts.enabled && shortcuts.menu.buttonEnabled("open")
+        onActivated: shortcuts.menu.actionOpenProject()
+    }
+
+    Shortcut {
+        objectName: "saveShortcut"
+        sequence: "Ctrl+S"
+        enabled: shortcuts.enabled && shortcuts.menu.buttonEnabled("save")
+        onActivated: shortcuts.menu.actionSaveProject()
+    }
+
+    Shortcut {
+        objectName: "printShortcut"
+        sequence: "Ctrl+P"
+        enabled: shortcuts.enabled && shortcuts.menu.buttonEnabled("print")
+        onActivated: shortcuts.menu.actionPrint()
+    }
+
+    // the close button's own way out, through the save question
+    Shortcut {
+        objectName: "quitShortcut"
+        sequence: "Ctrl+Q"
+        enabled: shortcuts.enabled
+        onActivated: shortcuts.menu.actionClose()
+    }
+}

@@ -1,0 +1,510 @@
+// The desktop's usual keys and a dropped file, on the real main window with the real App:
+// keys go to the focused window as the keyboard sends them, through Qt's shortcut handling.
+#include "kalvorapplication.h"
+#include "modalanswerer.h"
+#include "testenvironment.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLibraryInfo>
+#include <QMimeData>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+namespace {
+
+QObject *findNamed(QObject *root, const QString &name, QSet<QObject *> &seen)
+{
+    if (!root || seen.contains(root))
+        return nullptr;
+    seen.insert(root);
+    if (root->objectName() == name)
+        return root;
+    QList<QObject *> next = root->children();
+    if (auto *item = qobject_cast<QQuickItem *>(root)) {
+        for (QQuickItem *child : item->childItems())
+            next << child;
+    }
+    if (auto *window = qobject_cast<QQuickWindow *>(root))
+        next << window->contentItem();
+    for (QObject *child : qAsConst(next)) {
+        if (QObject *found = findNamed(child, name, seen))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestDesktopKeys : public QObject
+{
+    Q_OBJECT
+private:
+    QObject *part(const QString &name, QObject *within = nullptr)
+    {
+        QSet<QObject *> seen;
+        return findNamed(within ? within : m_window, name, seen);
+    }
+    QQuickItem *item(const QString &name, QObject *within = nullptr)
+    {
+        return qobject_cast<QQuickItem *>(part(name, within));
+    }
+    QVariant prop(const char *name) const { return m_window->property(name); }
+
+    bool click(QQuickItem *target)
+    {
+        if (!target || !target->window() || !target->isVisible())
+            return false;
+        const QPoint at =
+            target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        QTest::mouseClick(target->window(), Qt::LeftButton, Qt::NoModifier, at);
+        return true;
+    }
+
+    // The window that a key goes to must hold the keyboard, as on a desktop.
+    bool focused(QWindow *window)
+    {
+        window->requestActivate();
+        return QTest::qWaitFor([window] { return QGuiApplication::focusWindow() == window; }, 5000);
+    }
+
+    void key(QWindow *window, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QVERIFY(focused(window));
+        QTest::keyClick(window, k, modifiers);
+    }
+
+    QQuickWindow *shownDialog(const QString &name)
+    {
+        auto *dialog = qobject_cast<QQuickWindow *>(part(name));
+        if (!dialog || !QTest::qWaitFor([dialog] { return dialog->isExposed(); }, 5000))
+            return nullptr;
+        return dialog;
+    }
+
+    void newProject()
+    {
+        QVERIFY(click(item("new")));
+        QQuickWindow *dialog = shownDialog("projectDialog");
+        QVERIFY(dialog);
+        QVERIFY(click(item("createButton", dialog)));
+        QTRY_COMPARE(prop("state").toString(), QStringLiteral("main"));
+    }
+
+    // A radiator priced and added: the project is modified and can be printed.
+    void addRadiator()
+    {
+        QVERIFY(click(item("model1", part("modelMenu"))));
+        QTRY_COMPARE(prop("state").toString(), QStringLiteral("calc"));
+        QVERIFY(click(item("addButton", part("resultPanel"))));
+        QTRY_VERIFY(prop("needSave").toBool());
+    }
+
+    // Closes the next modal widget, a file, print or message dialog, and keeps its class name.
+    ModalAnswerer *rejectingAnswerer(QString *name = nullptr)
+    {
+        return new ModalAnswerer(
+            [name](QWidget *w) {
+                if (name)
+                    *name = QString::fromLatin1(w->metaObject()->className());
+                if (auto *box = qobject_cast<QMessageBox *>(w))
+                    box->button(QMessageBox::Cancel)->click();
+                else if (auto *dialog = qobject_cast<QDialog *>(w))
+                    dialog->reject();
+            },
+            this);
+    }
+
+    // The modal widget that the key brings, closed at once: its class name, or "".
+    QString modalAfterKey(Qt::Key k, Qt::KeyboardModifiers modifiers)
+    {
+        QString name;
+        ModalAnswerer *answerer = rejectingAnswerer(&name);
+        key(m_window, k, modifiers);
+        // a modal dialog runs inside the key's handling: it has come and gone by now
+        delete answerer;
+        return name;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("kalvor"));
+        QCoreApplication::setOrganizationName(QStringLiteral("dornvik"));
+        QCoreApplication::setApplicationVersion(QStringLiteral("0.9.0"));
+    }
+
+    void init()
+    {
+        m_engine = new QQmlApplicationEngine;
+        m_engine->addImportPath(QLibraryInfo::location(QLibraryInfo::Qml2ImportsPath));
+        m_engine->load(QUrl(QStringLiteral("qrc:///qml/main.qml")));
+        QVERIFY(!m_engine->rootObjects().isEmpty());
+        m_engine->rootContext()->setContextProperty(QStringLiteral("App"),
+                                                    KalvorApplication::instance());
+        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+        QVERIFY(m_window);
+        m_window->setProperty("eur", 91.79);
+        m_window->setProperty("usd", 80.5);
+        KalvorApplication::instance()->setValue(QStringLiteral("currency"), 0);
+        m_window->setProperty("title", KalvorApplication::instance()->title());
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    }
+
+    void cleanup()
+    {
+        delete m_engine;
+        m_engine = nullptr;
+        m_window = nullptr;
+    }
+
+    // Enter takes the dialog's accepting button, Escape its cancelling one; Enter on a
+    // button reached by Tab takes that button.
+    void dialogKeys_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<int>("pressed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("new project, Enter") << "projectDialog" << 0 << int(Qt::Key_Return) << true;
+        QTest::newRow("new project, keypad Enter")
+            << "projectDialog" << 0 << int(Qt::Key_Enter) << true;
+        QTest::newRow("new project, Escape")
+            << "projectDialog" << 0 << int(Qt::Key_Escape) << false;
+        // title, number, date, client, phone, e-mail, then the two buttons
+        QTest::newRow("new project, Tab to Создать, Enter")
+            << "projectDialog" << 6 << int(Qt::Key_Return) << true;
+        QTest::newRow("new project, Tab to Отмена, Enter")
+            << "projectDialog" << 7 << int(Qt::Key_Return) << false;
+        QTest::newRow("new project, Tab to Отмена, Space")
+            << "projectDialog" << 7 << int(Qt::Key_Space) << false;
+        QTest::newRow("rate, Enter") << "rateDialog" << 0 << int(Qt::Key_Return) << true;
+        QTest::newRow("rate, Escape") << "rateDialog" << 0 << int(Qt::Key_Escape) << false;
+        // field, then the two buttons
+        QTest::newRow("rate, Tab to Отмена, Enter")
+            << "rateDialog" << 2 << int(Qt::Key_Return) << false;
+    }
+    void dialogKeys()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(int, tabs);
+        QFETCH(int, pressed);
+        QFETCH(bool, accepted);
+        const bool rate = dialog == QLatin1String("rateDialog");
+        if (rate) {
+            // roubles to euro asks nothing; back to roubles goes through the rate dialog
+            QVERIFY(click(item("currency")));
+            QTRY_COMPARE(prop("currency").toInt(), 1);
+        }
+        QVERIFY(click(item(rate ? "currency" : "new")));
+        QQuickWindow *window = shownDialog(dialog);
+        QVERIFY(window);
+        for (int i = 0; i < tabs; ++i)
+            key(window, Qt::Key_Tab);
+        if (tabs > 0) {
+            QQuickItem *focus = window->activeFocusItem();
+            QVERIFY(focus);
+            const QString expected = tabs == (rate ? 2 : 7) ? QStringLiteral("cancelButton")
+                                                            : QStringLiteral("createButton");
+            QCOMPARE(focus->objectName(), expected);
+        }
+        key(window, Qt::Key(pressed));
+        QTRY_VERIFY(!window->isVisible());
+        if (rate)
+            QCOMPARE(prop("currency").toInt(), accepted ? 0 : 1);
+        else
+            QCOMPARE(prop("state").toString(), accepted ? QStringLiteral("main") : QString());
+    }
+
+    // Enter takes what was typed into the boxes, even a number not yet committed by its box.
+    void enterTakesTypedValues()
+    {
+        QVERIFY(click(item("new")));
+        QQuickWindow *dialog = shownDialog("projectDialog");
+        QVERIFY(dialog);
+        key(dialog, Qt::Key_Tab);
+        key(dialog, Qt::Key_A, Qt::ControlModifier);
+        for (const char c : {'7', '7'})
+            QTest::keyClick(dialog, c);
+        key(dialog, Qt::Key_Tab);
+        key(dialog, Qt::Key_Tab);
+        for (const char c : {'A', 'n', 'n', 'a'})
+            QTest::keyClick(dialog, c);
+        key(dialog, Qt::Key_Return);
+        QTRY_VERIFY(!dialog->isVisible());
+        const QVariantMap options = prop("options").toMap();
+        QCOMPARE(options.value("number").toInt(), 77);
+        QCOMPARE(options.value("name").toString(), QStringLiteral("Anna"));
+    }
+
+    // While the calendar is open, Escape closes only the calendar, and a press outside it
+    // closes it without pressing what lies beneath.
+    void calendarTakesItsKeysAndPresses()
+    {
+        QVERIFY(click(item("new")));
+        QQuickWindow *dialog = shownDialog("projectDialog");
+        QVERIFY(dialog);
+        QObject *date = part("dateField", dialog);
+        QVERIFY(click(item("openerArea", dialog)));
+        QTRY_VERIFY(date->property("calendarShown").toBool());
+        key(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!date->property("calendarShown").toBool());
+        QVERIFY(dialog->isVisible());
+
+        QVERIFY(click(item("openerArea", dialog)));
+        QTRY_VERIFY(date->property("calendarShown").toBool());
+        // clear of the buttons: a press on "Отмена" is not one on a day
+        QQuickItem *calendar = item("calendar", dialog);
+        QQuickItem *cancel = item("cancelButton", dialog);
+        QVERIFY(calendar->mapToScene(QPointF(0, calendar->height())).y() <
+                cancel->mapToScene(QPointF(0, 0)).y());
+        const QString chosenDate = date->property("text").toString();
+        QVERIFY(click(cancel));
+        QTRY_VERIFY(!date->property("calendarShown").toBool());
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(date->property("text").toString(), chosenDate);
+        key(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!dialog->isVisible());
+    }
+
+    // Each menu shortcut once while its button takes clicks and once while it does not.
+    void shortcuts_data()
+    {
+        QTest::addColumn<int>("pressed");
+        QTest::addColumn<bool>("withProject");
+        QTest::addColumn<QString>("opens");
+        QTest::newRow("Ctrl+O") << int(Qt::Key_O) << false << "QFileDialog";
+        QTest::newRow("Ctrl+S, nothing to save") << int(Qt::Key_S) << false << "";
+        QTest::newRow("Ctrl+S") << int(Qt::Key_S) << true << "QFileDialog";
+        QTest::newRow("Ctrl+P, nothing to print") << int(Qt::Key_P) << false << "";
+        QTest::newRow("Ctrl+P") << int(Qt::Key_P) << true << "QPrintDialog";
+        QTest::newRow("Ctrl+Q, changed project") << int(Qt::Key_Q) << true << "QMessageBox";
+    }
+    void shortcuts()
+    {
+        QFETCH(int, pressed);
+        QFETCH(bool, withProject);
+        QFETCH(QString, opens);
+        if (withProject) {
+            newProject();
+            addRadiator();
+        }
+        QCOMPARE(modalAfterKey(Qt::Key(pressed), Qt::ControlModifier), opens);
+        // cancelled: the project and the window stay
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(prop("needSave").toBool(), withProject);
+    }
+
+    void newProjectShortcut()
+    {
+        key(m_window, Qt::Key_N, Qt::ControlModifier);
+        QQuickWindow *dialog = shownDialog("projectDialog");
+        QVERIFY(dialog);
+        // the dialog has the keyboard: the main window's shortcuts stay still
+        auto *answerer = rejectingAnswerer();
+        key(dialog, Qt::Key_O, Qt::ControlModifier);
+        QVERIFY(!answerer->answered());
+        delete answerer;
+        QVERIFY(dialog->isVisible());
+        key(dialog, Qt::Key_Return);
+        QTRY_COMPARE(prop("state").toString(), QStringLiteral("main"));
+    }
+
+    void quitShortcutClosesAnUnchangedWindow()
+    {
+        key(m_window, Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY(!m_window->isVisible());
+    }
+
+    // An open list: Up and Down mark, Enter chooses, Escape leaves the choice; Tab walks on.
+    void listKeys()
+    {
+        newProject();
+        QVERIFY(click(item("model1", part("modelMenu"))));
+        QTRY_COMPARE(prop("state").toString(), QStringLiteral("calc"));
+        QObject *sections = part("sectionsList");
+        // a list closes when the window loses the keyboard: it must have it before it opens
+        QVERIFY(focused(m_window));
+        QVERIFY(click(item("face", sections)));
+        QTRY_VERIFY(sections->property("down").toBool());
+        key(m_window, Qt::Key_Down);
+        key(m_window, Qt::Key_Down);
+        key(m_window, Qt::Key_Up);
+        key(m_window, Qt::Key_Down);
+        QCOMPARE(sections->property("markedIndex").toInt(), 2);
+        key(m_window, Qt::Key_Return);
+        QVERIFY(!sections->property("down").toBool());
+        QCOMPARE(sections->property("currentText").toString(), QStringLiteral("5"));
+
+        key(m_window, Qt::Key_Space);
+        QVERIFY(sections->property("down").toBool());
+        key(m_window, Qt::Key_Down);
+        key(m_window, Qt::Key_Escape);
+        QVERIFY(!sections->property("down").toBool());
+        QCOMPARE(sections->property("currentText").toString(), QStringLiteral("5"));
+
+        // the rows of the panel in order, the patina box while the RAL palette is chosen
+        const QStringList chain{"treatmentList", "ralList",    "patinaBox", "connectionList",
+                                "tempInBox",     "tempOutBox", "tempAirBox"};
+        for (const QString &next : chain) {
+            key(m_window, Qt::Key_Tab);
+            auto *expected = item(next);
+            QVERIFY2(expected && expected->hasActiveFocus(), qPrintable(next));
+        }
+    }
+
+    // One notch of the wheel moves an open list by at least one row.
+    void wheelNotchMovesRows()
+    {
+        newProject();
+        QVERIFY(click(item("model1", part("modelMenu"))));
+        QTRY_COMPARE(prop("state").toString(), QStringLiteral("calc"));
+        QObject *ral = part("ralList");
+        QVERIFY(focused(m_window));
+        QVERIFY(click(item("face", ral)));
+        QTRY_VERIFY(ral->property("down").toBool());
+        QQuickItem *list = item("list", ral);
+        QVERIFY(list);
+        // fully open: a list still unfolding clips away the rows below its edge
+        QTRY_COMPARE(item("popup", ral)->height(), ral->property("openHeight").toReal());
+        // the list opens at the chosen row; from the top, one notch down
+        QVERIFY(QMetaObject::invokeMethod(list, "positionViewAtBeginning"));
+        QTRY_COMPARE(list->property("contentY").toReal(), 0.0);
+        const QPointF at = list->mapToScene(QPointF(list->width() / 2, 30));
+        QWheelEvent wheel(at, m_window->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(m_window, &wheel);
+        QTRY_VERIFY(list->property("contentY").toReal() >= 26.0);
+    }
+
+    // An accessory added as a new row is marked in the project list, as a radiator is.
+    void addedAccessoryIsMarked()
+    {
+        newProject();
+        addRadiator();
+        // more radiators than the list shows, so that the new row lies below its end
+        QObject *sections = part("sectionsList");
+        for (int i = 1; i <= 6; ++i) {
+            QVERIFY(sections->setProperty("currentIndex", i));
+            QVERIFY(click(item("addButton", part("resultPanel"))));
+        }
+        QVERIFY(click(item("addons")));
+        QTRY_COMPARE(prop("state").toString(), QStringLiteral("addon"));
+        QObject *table = part("specTable");
+        QQuickItem *rows = item("rows", table);
+        QVERIFY(rows);
+        QVERIFY(QMetaObject::invokeMethod(rows, "positionViewAtBeginning"));
+        QVERIFY(click(item("addButton", item("addon1"))));
+        QTRY_COMPARE(table->property("current").toInt(), 7);
+        QCOMPARE(part("resultPanel")->property("currentTab").toInt(), 1);
+        // the new row is in view, wholly
+        QTRY_VERIFY(rows->property("contentY").toReal() > 0);
+        QTRY_VERIFY([rows] {
+            QQuickItem *row = nullptr;
+            QMetaObject::invokeMethod(rows, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row),
+                                      Q_ARG(int, 7));
+            const qreal top = rows->property("contentY").toReal();
+            return row && row->y() >= top - 1 &&
+                   row->y() + row->height() <= top + rows->height() + 1;
+        }());
+    }
+
+    // After a project has been opened, both file dialogs start in its folder and offer the
+    // folders of the last projects in their history.
+    void fileDialogsStartInTheLastFolder()
+    {
+        QStringList folders;
+        for (const QString &name : {QStringLiteral("старые"), QStringLiteral("новые")}) {
+            const QString folder = m_env.path() + QStringLiteral("/проекты ") + name;
+            QVERIFY(QDir().mkpath(folder));
+            const QString path = folder + QStringLiteral("/дом.epr");
+            QFile::remove(path);
+            QVERIFY(QFile::copy(qEnvironmentVariable("KALVOR_SOURCE_DIR") +
+                                    QStringLiteral("/tests/project/data/small.epr"),
+                                path));
+            QVERIFY(KalvorApplication::instance()->load(path).type() != QVariant::String);
+            folders.prepend(QDir::toNativeSeparators(folder));
+        }
+        for (const bool save : {false, true}) {
+            QString directory;
+            QStringList history;
+            ModalAnswerer answerer([&](QWidget *w) {
+                if (auto *dialog = qobject_cast<QFileDialog *>(w)) {
+                    directory = dialog->directory().absolutePath();
+                    history = dialog->history();
+                    dialog->reject();
+                }
+            });
+            const QString chosen = save ? KalvorApplication::instance()->getSaveFileName("Файл")
+                                        : KalvorApplication::instance()->getOpenFileName("Файл");
+            QVERIFY(answerer.answered());
+            QCOMPARE(chosen, QString());
+            QCOMPARE(QDir::toNativeSeparators(directory), folders.first());
+            for (const QString &folder : qAsConst(folders))
+                QVERIFY2(history.contains(folder), qPrintable(history.join(", ")));
+        }
+    }
+
+    // A project dropped from a file manager opens as through "Открыть", after the save
+    // question when the open project has changes; other files are refused.
+    void droppedProjectOpens_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("nothing to save") << false;
+        QTest::newRow("changed project") << true;
+    }
+    void droppedProjectOpens()
+    {
+        QFETCH(bool, changed);
+        const QString path = m_env.path() + QStringLiteral("/брошенный проект.epr");
+        QFile::remove(path);
+        QVERIFY(QFile::copy(qEnvironmentVariable("KALVOR_SOURCE_DIR") +
+                                QStringLiteral("/tests/project/data/small.epr"),
+                            path));
+        if (changed) {
+            newProject();
+            addRadiator();
+        }
+        const QPoint centre(m_window->width() / 2, m_window->height() / 2);
+
+        QMimeData other;
+        other.setUrls({QUrl::fromLocalFile(m_env.path() + QStringLiteral("/notes.txt"))});
+        QDragEnterEvent refused(centre, Qt::CopyAction, &other, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window, &refused);
+        QVERIFY(!refused.isAccepted());
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(m_window, &leave);
+
+        ModalAnswerer *question = ModalAnswerer::pressButton(QMessageBox::Discard, this);
+        QMimeData project;
+        project.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(centre, Qt::CopyAction, &project, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window, &enter);
+        QVERIFY(enter.isAccepted());
+        QDragMoveEvent move(centre, Qt::CopyAction, &project, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window, &move);
+        QDropEvent drop(centre, Qt::CopyAction, &project, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window, &drop);
+        QVERIFY(drop.isAccepted());
+        QTRY_COMPARE(prop("fileName").toString(), path);
+        const bool asked = question->answered();
+        delete question;
+        QCOMPARE(asked, changed);
+        QCOMPARE(prop("state").toString(), QStringLiteral("calc"));
+        QVERIFY(!prop("needSave").toBool());
+    }
+
+private:
+    TestEnvironment m_env;
+    QQmlApplicationEngine *m_engine = nullptr;
+    QQuickWindow *m_window = nullptr;
+};
+
+QTEST_MAIN(TestDesktopKeys)
+#include "tst_desktopkeys.moc"
