@@ -151,19 +151,20 @@ bool Desktop::hasFocus(const QString &name, const QSize &size) const
         &std::free);
     if (!focus)
         return false;
-    // the top-level window that holds the focus window
-    xcb_window_t top = focus->focus;
-    for (;;) {
+    // the named window that holds the focus window: without a window manager the focus
+    // window's top-level ancestor, under one the client window inside the manager's frame
+    const QList<X11Windows::Window> windows = X11Windows::topLevel();
+    for (xcb_window_t at = focus->focus; at != XCB_NONE;) {
+        for (const X11Windows::Window &w : windows) {
+            if (w.id == at)
+                return w.viewable && w.name == name && !window(name, size).isNull();
+        }
         std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
-            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, top), nullptr),
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, at), nullptr),
             &std::free);
-        if (!tree || tree->parent == XCB_NONE || tree->parent == tree->root)
+        if (!tree || tree->parent == tree->root)
             break;
-        top = tree->parent;
-    }
-    for (const X11Windows::Window &w : X11Windows::topLevel()) {
-        if (w.id == top)
-            return w.viewable && w.name == name && !window(name, size).isNull();
+        at = tree->parent;
     }
     return false;
 }
