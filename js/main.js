@@ -136,32 +136,84 @@ function addonsToggled(checked) {
     }
 }
 
-function checkSaveAndRun(func) {
+// Runs func once the changed project is saved or given up; stay runs instead when the user
+// keeps the project (Cancel, a cancelled file dialog, a failed save).
+function checkSaveAndRun(func, stay) {
     if (!mainWindow.needSave) {
         func();
         return;
     }
     var box = built("saveQuestion", saveQuestion);
-    box.pendingAction = func;
+    box.pendingAction = { run: func, stay: stay };
     box.open();
 }
 
+// The one answer to the save question. The box reports some answers twice (Save as two
+// "accepted"), so the pending action is taken out first and a repeated answer finds none.
 function runPendingAction(saveFirst) {
     var box = built("saveQuestion", saveQuestion);
-    var func = box.pendingAction;
+    var pending = box.pendingAction;
     box.pendingAction = null;
-    if (saveFirst)
-        saveProject();
-    if (typeof func === "function")
-        func();
+    if (!pending)
+        return;
+    if (saveFirst && !saveProject()) {
+        if (typeof pending.stay === "function")
+            pending.stay();
+        return;
+    }
+    if (typeof pending.run === "function")
+        pending.run();
 }
 
 function dropPendingAction() {
-    built("saveQuestion", saveQuestion).pendingAction = null;
+    var box = built("saveQuestion", saveQuestion);
+    var pending = box.pendingAction;
+    box.pendingAction = null;
+    if (pending && typeof pending.stay === "function")
+        pending.stay();
 }
 
+// answer: "save", "discard" or anything else for keeping the project as it is
+function answerSaveQuestion(answer) {
+    if (answer === "save")
+        runPendingAction(true);
+    else if (answer === "discard")
+        runPendingAction(false);
+    else
+        dropPendingAction();
+}
+
+// A close that has passed the save question; any other close request asks it first.
+var closeAllowed = false;
+
+// Closed once the save question has gone: a close while the box still shows would leave the
+// program running without a window.
 function closeWindow() {
+    Qt.callLater(closeNow);
+}
+
+function closeNow() {
+    closeAllowed = true;
     mainWindow.close();
+    closeAllowed = false;
+}
+
+// Every way of closing the window comes here: its close button, the window manager, the keys.
+function requestClose() {
+    checkSaveAndRun(closeWindow);
+}
+
+function windowClosing(close) {
+    if (closeAllowed)
+        return;
+    close.accepted = false;
+    requestClose();
+}
+
+// Leaving the project for something outside the window (an update): onLeave once it is saved
+// or given up, onStay when the user keeps it.
+function leaveProject(onLeave, onStay) {
+    checkSaveAndRun(onLeave, onStay);
 }
 
 function defaultOptions() {
@@ -186,6 +238,7 @@ function projectAccepted(record) {
     App.setValue("project/phone", record.phone);
     App.setValue("project/email", record.email);
     mainWindow.fileName = "";
+    mainWindow.fileStamp = "";
     menuBar.setEnabled("addons", true);
     // the accessories view belongs to the project that is being replaced
     menuBar.addonsSelected = false;
@@ -215,21 +268,59 @@ function openProjectFile(name) {
     updateMenuEnabling();
 }
 
+// True when the project went into a file; false when the user cancelled or the write failed.
 function saveProject() {
-    if (mainWindow.fileName === "") {
-        var name = App.getSaveFileName(PROJECT_FILE_CAPTION);
-        if (name !== "")
-            save(name);
-    } else {
-        save(mainWindow.fileName);
+    endEditing();
+    var name = mainWindow.fileName;
+    if (name === "") {
+        name = App.getSaveFileName(PROJECT_FILE_CAPTION);
+        if (name === "")
+            return false;
     }
+    return save(name);
+}
+
+function focusedNumberBox() {
+    var item = mainWindow.activeFocusItem;
+    while (item && typeof item.finishTyping !== "function")
+        item = item.parent;
+    return item;
+}
+
+// A number box being typed into gives its value before the project is read.
+function endEditing() {
+    var box = focusedNumberBox();
+    if (box)
+        box.finishTyping();
+}
+
+// A press outside the box being typed into ends that typing; x and y in the window.
+function pressedAt(x, y) {
+    var box = focusedNumberBox();
+    if (!box)
+        return;
+    var p = box.mapFromItem(null, x, y);
+    if (p.x < 0 || p.y < 0 || p.x >= box.width || p.y >= box.height)
+        box.finishTyping();
+}
+
+// The result panel's top stays where the splitter may put it whenever the window's height
+// changes (a restore after a maximised drag would leave the panel below the window).
+function keepResultPanelInside() {
+    if (!resultPanel)
+        return;
+    var top = Math.max(mainWindow.minY, Math.min(resultPanel.y, mainWindow.height - 200));
+    if (top !== resultPanel.y)
+        resultPanel.y = top;
 }
 
 function exportTo(index) {
+    endEditing();
     App.officeExport(index, prepareData());
 }
 
 function printProject() {
+    endEditing();
     App.print(prepareData());
 }
 
@@ -319,11 +410,32 @@ function prepareData(inEuro) {
     return record;
 }
 
+function showSaveError(name) {
+    var box = built("saveError", saveError);
+    box.text = "Не удалось записать файл проекта\n" + name
+            + "\nИзменения не сохранены, проект остается открытым.";
+    box.open();
+}
+
+// Another window (or program) may have written the file since this one read or wrote it.
+function overwriteAllowed(name) {
+    if (name !== mainWindow.fileName || mainWindow.fileStamp === "")
+        return true;
+    var now = App.fileStamp(name);
+    return now === "" || now === mainWindow.fileStamp || App.confirmOverwrite(name);
+}
+
 function save(name) {
-    if (App.save(name, prepareData(true))) {
-        mainWindow.fileName = name;
-        mainWindow.needSave = false;
+    if (!overwriteAllowed(name))
+        return false;
+    if (!App.save(name, prepareData(true))) {
+        showSaveError(name);
+        return false;
     }
+    mainWindow.fileStamp = App.fileStamp(name);
+    mainWindow.fileName = name;
+    mainWindow.needSave = false;
+    return true;
 }
 
 // Opening rebuilds every row in the closure below, over locals: this script runs in the
@@ -460,6 +572,7 @@ function load(name) {
     mainWindow.state = "calc";
     mainWindow.needSave = false;
     mainWindow.fileName = name;
+    mainWindow.fileStamp = App.fileStamp(name);
     results.currentTab = 1;
     if (problem !== "") {
         showLoadError(problem);

@@ -10,6 +10,8 @@ Window {
     property var options
     property bool needSave: false
     property string fileName: ""
+    // what the file held when this window last read or wrote it (App.fileStamp)
+    property string fileStamp: ""
     property string lastState: ""
     property alias state: root.state
     property int currency: 0
@@ -28,6 +30,7 @@ Window {
     property QtObject rateError: null
     property QtObject loadError: null
     property QtObject saveQuestion: null
+    property QtObject saveError: null
     // The first screen shows only the menu bar and the start background: the panels and the
     // dialogs are built when first asked for, from their own scene files, so that neither
     // they nor what they import are loaded before then.
@@ -40,8 +43,12 @@ Window {
         rateDialog: "parts/RateDialogPart.qml",
         rateError: "parts/RateErrorPart.qml",
         loadError: "parts/LoadErrorPart.qml",
-        saveQuestion: "parts/SaveQuestionPart.qml"
+        saveQuestion: "parts/SaveQuestionPart.qml",
+        saveError: "parts/SaveErrorPart.qml"
     })
+
+    // the answer to leaveProject()
+    signal leaveAnswered(bool leave)
 
     function updateTitle() { Main.updateTitle(); }
     function resultChanged() { Main.resultChanged(); }
@@ -51,8 +58,14 @@ Window {
     function msg(message, timeout) { statusLine.msg(message, timeout); }
     function projectAccepted(data) { Main.projectAccepted(data); }
     function rateAccepted(text) { Main.rateAccepted(text); }
-    function runPendingAction(saveFirst) { Main.runPendingAction(saveFirst); }
-    function dropPendingAction() { Main.dropPendingAction(); }
+    function answerSaveQuestion(answer) { Main.answerSaveQuestion(answer); }
+    // Closing through the save question: the close button, the window manager and the keys.
+    function requestClose() { Main.requestClose(); }
+    // For the host, before something outside the window ends the program: leaveAnswered
+    // tells whether the project was saved or given up.
+    function leaveProject() {
+        Main.leaveProject(function() { leaveAnswered(true); }, function() { leaveAnswered(false); });
+    }
     // The part of that name, built now if it has not been asked for before.
     function part(name) {
         if (mainWindow[name] || !partFiles[name])
@@ -112,6 +125,8 @@ Window {
         menuBar.setEnabled("save", needSave);
     }
     onFileNameChanged: updateTitle()
+    onClosing: Main.windowClosing(close)
+    onHeightChanged: Main.keepResultPanelInside()
     Component.onCompleted: Main.sceneCompleted()
 
     Image {
@@ -160,7 +175,7 @@ Window {
         onActionExport: Main.exportTo(index)
         onActionPrint: Main.printProject()
         onActionCurrency: Main.changeCurrency()
-        onActionClose: Main.checkSaveAndRun(Main.closeWindow)
+        onActionClose: Main.requestClose()
         onAddonsSelectedChanged: Main.addonsToggled(addonsSelected)
 
         MouseArea {
@@ -221,6 +236,19 @@ Window {
             var top = Math.max(mainWindow.minY, resultPanel.y + mouse.y - pressY);
             if (mainWindow.height - top >= 200)
                 resultPanel.y = top;
+        }
+    }
+
+    // A press anywhere first ends the typing in a number box elsewhere, so that the box, its
+    // row and the caption agree before the press acts; the press itself goes on.
+    MouseArea {
+        objectName: "editEnder"
+        anchors.fill: parent
+        z: 8192
+        acceptedButtons: Qt.AllButtons
+        onPressed: {
+            Main.pressedAt(mouse.x, mouse.y);
+            mouse.accepted = false;
         }
     }
 

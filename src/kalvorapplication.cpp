@@ -10,6 +10,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeySequence>
@@ -110,8 +113,44 @@ void KalvorApplication::onUpdateReady(bool *update)
         nullptr, tr("Подтверждение обновления"),
         tr("Для установки обновления необходимо закрыть приложение. Продолжить?"),
         QMessageBox::Yes | QMessageBox::No);
+    // the installer ends the program: the project is saved or given up first, or no launch
     if (answer == QMessageBox::Yes && update)
-        *update = true;
+        *update = leaveProject();
+}
+
+void KalvorApplication::setMainWindow(QObject *mainWindow)
+{
+    window = mainWindow;
+}
+
+bool KalvorApplication::leaveProject()
+{
+    if (!window)
+        return true;
+    QEventLoop loop;
+    leaveLoop = &loop;
+    leaveAnswer = false;
+    const QMetaObject::Connection answered =
+        connect(window, SIGNAL(leaveAnswered(bool)), this, SLOT(leaveAnswered(bool)));
+    connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    if (answered) {
+        QMetaObject::invokeMethod(window, "leaveProject");
+        // an unchanged project answers at once, before the loop would start
+        if (leaveLoop)
+            loop.exec();
+        disconnect(answered);
+    }
+    leaveLoop = nullptr;
+    return answered ? leaveAnswer : true;
+}
+
+void KalvorApplication::leaveAnswered(bool leave)
+{
+    leaveAnswer = leave;
+    if (leaveLoop) {
+        leaveLoop->quit();
+        leaveLoop = nullptr;
+    }
 }
 
 void KalvorApplication::updateProgressStart()
@@ -230,6 +269,31 @@ void KalvorApplication::showPopupMenu(int x, int y)
 {
     if (popupMenu)
         popupMenu->popup(QPoint(x, y));
+}
+
+QString KalvorApplication::fileStamp(QString filename)
+{
+    const QFileInfo info(filename);
+    QFile file(filename);
+    // never waits on a pipe or a device
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return QString();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return QString();
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+bool KalvorApplication::confirmOverwrite(QString filename)
+{
+    const QString name = QFileInfo(filename).fileName();
+    const auto answer = QMessageBox::question(
+        nullptr, tr("Файл проекта изменен"),
+        tr("Файл «%1» изменен после того, как этот проект был открыт или сохранен: "
+           "возможно, его сохранили из другого окна.\nПерезаписать файл?")
+            .arg(name),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    return answer == QMessageBox::Yes;
 }
 
 double KalvorApplication::currency(int code)

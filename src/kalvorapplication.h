@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+class QEventLoop;
 class QMenu;
 class QProgressDialog;
 class QSettings;
@@ -34,6 +35,12 @@ public:
     static QString withProjectSuffix(const QString &fileName);
     static QString projectFileFilter();
 
+    // The scene's main window: asked to leave its project before an update ends the program.
+    void setMainWindow(QObject *window);
+    // Runs the window's save question and waits for it: true when the project was saved or
+    // given up, false when the user keeps it open (or a save failed).
+    bool leaveProject();
+
 signals:
     void quit();
 
@@ -47,6 +54,7 @@ public slots:
 
 private slots:
     void copyAction();
+    void leaveAnswered(bool leave);
 
 public:
     Q_INVOKABLE QString samplePath();
@@ -67,6 +75,10 @@ public:
     Q_INVOKABLE void setCurrentCellText(QString text);
     Q_INVOKABLE void showPopupMenu(int x, int y);
     Q_INVOKABLE double currency(int code);
+    // What a file holds, as a short text: equal stamps mean equal bytes; "" when it cannot be read.
+    Q_INVOKABLE QString fileStamp(QString filename);
+    // Asks whether to overwrite a project file that changed since this window used it.
+    Q_INVOKABLE bool confirmOverwrite(QString filename);
 
     QProgressDialog *progressDialog() const { return progress; }
     QMenu *menu() const { return popupMenu; }
@@ -77,6 +89,9 @@ private:
     JCbrCurrency *rates;
     QMenu *popupMenu;
     QString currentCellText;
+    QPointer<QObject> window;
+    QEventLoop *leaveLoop = nullptr;
+    bool leaveAnswer = false;
 };
 
 #endif

@@ -112,6 +112,15 @@ FocusScope {
         onActiveFocusChanged: if (!activeFocus) box.finishTyping()
         Keys.onUpPressed: box.stepBy(1)
         Keys.onDownPressed: box.stepBy(-1)
+        // Tab ends the edit, then goes on to whatever takes the focus next
+        Keys.onTabPressed: {
+            box.finishTyping();
+            event.accepted = false;
+        }
+        Keys.onBacktabPressed: {
+            box.finishTyping();
+            event.accepted = false;
+        }
     }
 
     MouseArea {

@@ -37,6 +37,7 @@ private slots:
             "updateProgress(int,int)",
             "updateProgressEnd()",
             "copyAction()",
+            "leaveAnswered(bool)",
             "samplePath()",
             "drawingPath()",
             "passportPath()",
@@ -55,6 +56,8 @@ private slots:
             "setCurrentCellText(QString)",
             "showPopupMenu(int,int)",
             "currency(int)",
+            "fileStamp(QString)",
+            "confirmOverwrite(QString)",
         };
         const QMetaObject &mo = KalvorApplication::staticMetaObject;
         QStringList actual;
@@ -63,7 +66,8 @@ private slots:
         QCOMPARE(actual, expected);
         QCOMPARE(mo.method(mo.methodOffset()).methodType(), QMetaMethod::Signal);
         QCOMPARE(mo.method(mo.methodOffset() + 7).access(), QMetaMethod::Private);
-        QCOMPARE(mo.method(mo.methodOffset() + 8).methodType(), QMetaMethod::Method);
+        QCOMPARE(mo.method(mo.methodOffset() + 8).access(), QMetaMethod::Private);
+        QCOMPARE(mo.method(mo.methodOffset() + 9).methodType(), QMetaMethod::Method);
         QCOMPARE(mo.propertyCount(), mo.propertyOffset());
     }
 

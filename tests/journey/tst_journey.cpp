@@ -400,7 +400,14 @@ void TestJourney::closeProgram()
     const quint32 window = X11Windows::findViewable(m_desktop.windowNamed(QSize(1366, 860)));
     QVERIFY(window);
     QVERIFY(X11Windows::requestClose(window));
-    QVERIFY(m_program->waitForFinished(15000));
+    // A changed project asks first, as the close button does; its changes are given up.
+    if (!m_program->waitForFinished(2000)) {
+        QTRY_VERIFY_WITH_TIMEOUT(m_desktop.hasWindow(QStringLiteral("Проект изменен")), 10000);
+        m_desktop.shot(QStringLiteral("close-question"));
+        // the focus starts on "Сохранить"; the next button is "Отклонить"
+        m_desktop.key(QStringLiteral("Tab space"));
+        QVERIFY(m_program->waitForFinished(15000));
+    }
     QCOMPARE(m_program->exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_program->exitCode(), 0);
     m_program.reset();

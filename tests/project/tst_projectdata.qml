@@ -15,6 +15,7 @@ Item {
         property var options
         property bool needSave: false
         property string fileName: ""
+        property string fileStamp: ""
         property string state: ""
         property int currency: 0
         property real eur: 91.79
