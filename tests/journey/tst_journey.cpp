@@ -402,7 +402,10 @@ void TestJourney::closeProgram()
     QVERIFY(X11Windows::requestClose(window));
     // A changed project asks first, as the close button does; its changes are given up.
     if (!m_program->waitForFinished(2000)) {
-        QTRY_VERIFY_WITH_TIMEOUT(m_desktop.hasWindow(QStringLiteral("Проект изменен")), 10000);
+        const QString question = QStringLiteral("Проект изменен");
+        QTRY_VERIFY_WITH_TIMEOUT(X11Windows::findViewable(question), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(X11Windows::inputFocus(), X11Windows::findViewable(question),
+                                  10000);
         m_desktop.shot(QStringLiteral("close-question"));
         // the focus starts on "Сохранить"; the next button is "Отклонить"
         m_desktop.key(QStringLiteral("Tab space"));

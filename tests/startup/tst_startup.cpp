@@ -195,6 +195,8 @@ private slots:
         const QString question = QStringLiteral("Проект изменен");
         QVERIFY(X11Windows::requestClose(window));
         QTRY_VERIFY_WITH_TIMEOUT(X11Windows::findViewable(question), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(X11Windows::inputFocus(), X11Windows::findViewable(question),
+                                  10000);
         QVERIFY(xdotool({"key", "Escape"}));
         QTRY_VERIFY_WITH_TIMEOUT(!X11Windows::findViewable(question), 10000);
         QVERIFY(!program.waitForFinished(500));
@@ -202,6 +204,8 @@ private slots:
 
         QVERIFY(X11Windows::requestClose(window));
         QTRY_VERIFY_WITH_TIMEOUT(X11Windows::findViewable(question), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(X11Windows::inputFocus(), X11Windows::findViewable(question),
+                                  10000);
         // the focus starts on "Сохранить"; the next button is "Отклонить"
         QVERIFY(xdotool({"key", "--delay", "50", "Tab", "space"}));
         QVERIFY(program.waitForFinished(15000));

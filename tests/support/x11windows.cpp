@@ -111,3 +111,13 @@ bool X11Windows::requestClose(quint32 window)
     std::free(xcb_get_input_focus_reply(conn.c, xcb_get_input_focus(conn.c), nullptr));
     return true;
 }
+
+quint32 X11Windows::inputFocus()
+{
+    Connection conn;
+    if (!conn.c)
+        return 0;
+    std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> reply(
+        xcb_get_input_focus_reply(conn.c, xcb_get_input_focus(conn.c), nullptr), &std::free);
+    return reply ? reply->focus : 0;
+}

@@ -21,6 +21,9 @@ public:
     static QList<Window> topLevel();
     // The first viewable top-level window with exactly this name, or 0.
     static quint32 findViewable(const QString &name);
+    // The window that holds the keyboard focus, or 0; keys sent before a new window has it go
+    // to the one before.
+    static quint32 inputFocus();
     // Asks a window to close, as a window manager's close button does.
     static bool requestClose(quint32 window);
 };
