@@ -39,10 +39,18 @@ function optionText(value) {
     return value === undefined || value === null ? "" : String(value);
 }
 
+// The window title holds a bounded part of a long title: the window system refuses a huge one.
+var SHOWN_OPTION_LENGTH = 200;
+
+function shownOption(value) {
+    var text = optionText(value);
+    return text.length > SHOWN_OPTION_LENGTH ? text.substring(0, SHOWN_OPTION_LENGTH) + "\u2026" : text;
+}
+
 function projectName() {
     var name = "";
     if (hasOptions())
-        name = optionText(mainWindow.options.title) + " \u2116" + optionText(mainWindow.options.number);
+        name = shownOption(mainWindow.options.title) + " \u2116" + shownOption(mainWindow.options.number);
     var file = mainWindow.fileName;
     if (file !== "")
         name += " [" + file.substring(file.lastIndexOf("/") + 1) + "]";
@@ -227,8 +235,23 @@ function defaultOptions() {
     };
 }
 
+// The open project as the new-project dialog shows it: a number a file holds as something
+// else than a whole number shows as 0.
+function dialogOptions(options) {
+    var number = Number(options.number);
+    return {
+        title: optionText(options.title),
+        number: Math.floor(number) === number && number >= 0 && number <= 999999 ? number : 0,
+        date: options.date,
+        name: optionText(options.name),
+        phone: optionText(options.phone),
+        email: optionText(options.email)
+    };
+}
+
 function newProject() {
-    built("projectDialog", projectDialog).exec(hasOptions() ? mainWindow.options : defaultOptions());
+    built("projectDialog", projectDialog).exec(hasOptions() ? dialogOptions(mainWindow.options)
+                                                            : defaultOptions());
 }
 
 function projectAccepted(record) {
@@ -314,9 +337,20 @@ function keepResultPanelInside() {
         resultPanel.y = top;
 }
 
+// The export lets events through while it runs: the second click of a double click
+// arrives then, and is ignored rather than making a second document.
+var exporting = false;
+
 function exportTo(index) {
-    endEditing();
-    App.officeExport(index, prepareData());
+    if (exporting)
+        return;
+    exporting = true;
+    try {
+        endEditing();
+        App.officeExport(index, prepareData());
+    } finally {
+        exporting = false;
+    }
 }
 
 function printProject() {
@@ -365,9 +399,15 @@ function prepareData(inEuro) {
     var euro = arguments.length > 0;
     var record = {};
     if (hasOptions()) {
-        for (var key in mainWindow.options)
-            record[key] = mainWindow.options[key];
+        var options = mainWindow.options;
+        // defined, not assigned: a key "__proto__" from a file stays a key
+        for (var key in options) {
+            if (Object.prototype.hasOwnProperty.call(options, key))
+                Object.defineProperty(record, key, { value: options[key], writable: true,
+                                                     enumerable: true, configurable: true });
+        }
     }
+    record.date = fileDate(record.date);
     record.signature = "KALVOR_V1";
     record.datestr = Utils.dateToStr(record.date);
     record.currency = Utils.currencyToStr(mainWindow.currency);
@@ -423,6 +463,15 @@ function overwriteAllowed(name) {
         return true;
     var now = App.fileStamp(name);
     return now === "" || now === mainWindow.fileStamp || App.confirmOverwrite(name);
+}
+
+// A date text from a file goes back in the file's own form (local time, no zone, no fraction):
+// a text with a zone or a fraction becomes the instant it names.
+function fileDate(date) {
+    if (typeof date !== "string" || !/^\s*\d{4,}-\d{2}-\d{2}[T ].*([.Z+]|\d-\d)/.test(date))
+        return date;
+    var instant = new Date(date.trim());
+    return isNaN(instant.getTime()) ? date : instant;
 }
 
 function save(name) {
@@ -506,17 +555,23 @@ var RowReader = (function(common, addons, math, keys, string, parse, isArray, ma
 
     return { loadedRow: loadedRow };
 })(Common, AddonsCatalogue, Math, RADIATOR_KEYS, String, parseInt, Array.isArray,
-   Number.MAX_SAFE_INTEGER);
+   AddonsCatalogue.MAX_AMOUNT);
 
 function loadedRow(stored, position) {
     return RowReader.loadedRow(stored, position);
 }
 
+// The box names this many rows at most, so that its button stays on the screen.
+var LEFT_OUT_NAMED = 10;
+
 function leftOutText(rows) {
     var lines = ["Не все позиции спецификации удалось загрузить. Пропущены:"];
-    for (var i = 0; i < rows.length; ++i)
+    var named = Math.min(rows.length, LEFT_OUT_NAMED);
+    for (var i = 0; i < named; ++i)
         lines.push("позиция " + rows[i].number + ": "
-                   + (rows[i].articul !== "" ? rows[i].articul : "без артикула"));
+                   + (rows[i].articul !== "" ? rows[i].articul.substring(0, 60) : "без артикула"));
+    if (rows.length > named)
+        lines.push("и ещё " + (rows.length - named));
     lines.push("При повторном сохранении проекта эти позиции будут удалены из файла.");
     return lines.join("\n");
 }
@@ -532,12 +587,24 @@ function showLoadError(text) {
     box.open();
 }
 
+// Header fields that hold something else than a text (an object, a number) read as empty.
+var HEADER_TEXTS = ["title", "date", "name", "phone", "email"];
+
+function readHeader(record) {
+    for (var i = 0; i < HEADER_TEXTS.length; ++i) {
+        var key = HEADER_TEXTS[i];
+        if (record[key] !== undefined && record[key] !== null && typeof record[key] !== "string")
+            record[key] = "";
+    }
+}
+
 function load(name) {
     var record = App.load(name);
     if (typeof record === "string") {
         showLoadError(record);
         return;
     }
+    readHeader(record);
     mainWindow.options = record;
     var results = built("resultPanel", resultPanel);
     var list = results.specModel;

@@ -15,6 +15,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QJSEngine>
+#include <QJSValue>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMessageBox>
@@ -226,7 +230,17 @@ bool KalvorApplication::save(QString filename, QVariant v)
 
 QVariant KalvorApplication::load(QString filename)
 {
-    return ProjectFile::loadJson(filename);
+    const QVariant record = ProjectFile::loadJson(filename);
+    // The engine turns a key "__proto__" into the object's prototype; the script's own JSON
+    // reader keeps it as a key like any other.
+    QJSEngine *engine = qjsEngine(this);
+    if (!engine || record.userType() != QMetaType::QJsonObject ||
+        !record.toJsonObject().contains(QLatin1String("__proto__")))
+        return record;
+    QJSValue parse = engine->globalObject().property(QStringLiteral("JSON")).property(
+        QStringLiteral("parse"));
+    const QString text = QString::fromUtf8(QJsonDocument(record.toJsonObject()).toJson());
+    return QVariant::fromValue(parse.call({text}));
 }
 
 bool KalvorApplication::print(QVariantMap v)

@@ -115,8 +115,13 @@ Item {
     function rowsRemoved(first, last) {
         rowSums.splice(first, last - first + 1);
         total = sumOf(rowSums);
-        if (rowCount() === 0)
+        // a view scrolled past the rows that are left would show neither them nor the total
+        if (rowCount() === 0) {
             current = -1;
+            rows.positionViewAtBeginning();
+        } else {
+            rows.returnToBounds();
+        }
     }
 
     // The currency or a rate changed: every shown price may have.
