@@ -181,8 +181,14 @@ function dropPendingAction() {
         pending.stay();
 }
 
-// answer: "save", "discard" or anything else for keeping the project as it is
+// answer: "save", "discard" or anything else for keeping the project as it is. Taken up once
+// the box has gone: a file dialog or a close from inside the box's own signal would run while
+// it still shows.
 function answerSaveQuestion(answer) {
+    Qt.callLater(function() { takeAnswer(answer); });
+}
+
+function takeAnswer(answer) {
     if (answer === "save")
         runPendingAction(true);
     else if (answer === "discard")
