@@ -136,16 +136,19 @@ bool KalvorApplication::leaveProject()
     leaveAnswer = false;
     const QMetaObject::Connection answered =
         connect(window, SIGNAL(leaveAnswered(bool)), this, SLOT(leaveAnswered(bool)));
-    connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
-    if (answered) {
-        QMetaObject::invokeMethod(window, "leaveProject");
-        // an unchanged project answers at once, before the loop would start
-        if (leaveLoop)
-            loop.exec();
-        disconnect(answered);
+    // a window without the question has nothing to keep
+    if (!answered) {
+        leaveLoop = nullptr;
+        return true;
     }
+    connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    QMetaObject::invokeMethod(window, "leaveProject");
+    // an unchanged project answers at once, before the loop would start
+    if (leaveLoop)
+        loop.exec();
+    disconnect(answered);
     leaveLoop = nullptr;
-    return answered ? leaveAnswer : true;
+    return leaveAnswer;
 }
 
 void KalvorApplication::leaveAnswered(bool leave)
@@ -237,8 +240,8 @@ QVariant KalvorApplication::load(QString filename)
     if (!engine || record.userType() != QMetaType::QJsonObject ||
         !record.toJsonObject().contains(QLatin1String("__proto__")))
         return record;
-    QJSValue parse = engine->globalObject().property(QStringLiteral("JSON")).property(
-        QStringLiteral("parse"));
+    QJSValue parse =
+        engine->globalObject().property(QStringLiteral("JSON")).property(QStringLiteral("parse"));
     const QString text = QString::fromUtf8(QJsonDocument(record.toJsonObject()).toJson());
     return QVariant::fromValue(parse.call({text}));
 }

@@ -15,11 +15,11 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPointer>
-#include <QTimer>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -89,9 +89,10 @@ ModalAnswerer *answerFileDialog(const QString &path, QObject *parent)
 }
 
 // Answers every modal widget that shows while it lives, as the user of one save-question row
-// would, and counts what showed: the save question is answered "Сохранить" through the box's
-// own button, the project file's save dialog gets `savePath` (or is cancelled when it is
-// empty), an open dialog gets `openPath` (or is cancelled), a save error box is closed.
+// would, and counts what showed: the save question is answered through the box's own button
+// ("Сохранить" unless told otherwise), the update's question "Да", the project file's save dialog
+// gets `savePath` (or is cancelled when it is empty), an open dialog gets `openPath` (or is
+// cancelled), a save error box is closed.
 class Answers : public QObject
 {
 public:
@@ -102,7 +103,12 @@ public:
         m_timer.start(20);
     }
 
+    // the answers to the save question and to overwriting a file changed elsewhere
+    QMessageBox::StandardButton question = QMessageBox::Save;
+    QMessageBox::StandardButton overwrite = QMessageBox::No;
     int questions = 0;
+    int updateQuestions = 0;
+    int overwriteQuestions = 0;
     int saveDialogs = 0;
     int openDialogs = 0;
     int saveErrors = 0;
@@ -133,9 +139,16 @@ private:
             }
             dialog->reject();
         } else if (auto *box = qobject_cast<QMessageBox *>(w)) {
-            if (box->windowTitle() == QStringLiteral("Проект изменен")) {
+            const QString title = box->windowTitle();
+            if (title == QStringLiteral("Проект изменен")) {
                 ++questions;
-                box->button(QMessageBox::Save)->click();
+                box->button(question)->click();
+            } else if (title == QStringLiteral("Подтверждение обновления")) {
+                ++updateQuestions;
+                box->button(QMessageBox::Yes)->click();
+            } else if (title == QStringLiteral("Файл проекта изменен")) {
+                ++overwriteQuestions;
+                box->button(overwrite)->click();
             } else {
                 if (box->windowTitle() == QStringLiteral("Ошибка сохранения файла"))
                     ++saveErrors;
@@ -518,6 +531,93 @@ private slots:
         QCOMPARE(specModel()->property("count").toInt(), 1);
     }
 
+    // The installer's launch ends the program: the save question comes first, and keeping
+    // the project (Cancel, a failed save) cancels the launch.
+    void updateAsksTheSaveQuestionFirst_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("writes");
+        QTest::addColumn<bool>("launch");
+        QTest::newRow("saved") << int(QMessageBox::Save) << true << true;
+        QTest::newRow("save fails") << int(QMessageBox::Save) << false << false;
+        QTest::newRow("discarded") << int(QMessageBox::Discard) << true << true;
+        QTest::newRow("cancelled") << int(QMessageBox::Cancel) << true << false;
+    }
+    void updateAsksTheSaveQuestionFirst()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, writes);
+        QFETCH(bool, launch);
+        const QString regular = m_folder + QStringLiteral("/plain.txt");
+        writeFile(regular, "x");
+        const QString target = writes ? m_folder + QStringLiteral("/update.epr")
+                                      : regular + QStringLiteral("/below.epr");
+        QFile::remove(target);
+        newProject();
+        QVERIFY(click(item("addons")));
+        addAccessory(1, 0);
+        QVERIFY(m_window->setProperty("fileName", target));
+        KalvorApplication::instance()->setMainWindow(m_window);
+
+        QScopedPointer<Answers> answers(new Answers(QString(), QString(), nullptr));
+        answers->question = QMessageBox::StandardButton(answer);
+        bool update = false;
+        KalvorApplication::instance()->onUpdateReady(&update);
+        QCOMPARE(answers->updateQuestions, 1);
+        QCOMPARE(answers->questions, 1);
+        QCOMPARE(update, launch);
+        QCOMPARE(QFileInfo::exists(target), answer == QMessageBox::Save && writes);
+        QCOMPARE(windowProperty("needSave").toBool(), answer != QMessageBox::Save || !writes);
+        QVERIFY(m_window->isVisible());
+
+        // an unchanged project asks nothing more
+        if (launch && answer == QMessageBox::Save) {
+            update = false;
+            KalvorApplication::instance()->onUpdateReady(&update);
+            QVERIFY(update);
+            QCOMPARE(answers->questions, 1);
+        }
+        KalvorApplication::instance()->setMainWindow(nullptr);
+    }
+
+    // Another window wrote the file since this one opened it: overwriting it is asked first.
+    void fileChangedElsewhereIsOverwrittenOnlyWhenConfirmed()
+    {
+        const QString path = m_folder + QStringLiteral("/shared.epr");
+        newProject();
+        QVERIFY(click(item("addons")));
+        addAccessory(1, 0);
+        QVERIFY(saveAs(path));
+        QTRY_COMPARE(windowProperty("fileName").toString(), path);
+        addAccessory(1, 0);
+
+        QScopedPointer<Answers> answers(new Answers(QString(), QString(), nullptr));
+        // saved again, unchanged on the disk: no question
+        QVERIFY(click(item("save")));
+        QTRY_VERIFY(!windowProperty("needSave").toBool());
+        QCOMPARE(answers->overwriteQuestions, 0);
+
+        const QByteArray theirs = "{\"signature\": \"KALVOR_V1\", \"title\": \"other window\"}\n";
+        writeFile(path, theirs);
+        addAccessory(1, 0);
+        QVERIFY(click(item("save")));
+        QTRY_COMPARE(answers->overwriteQuestions, 1);
+        QTest::qWait(200);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), theirs);
+        file.close();
+        QVERIFY(windowProperty("needSave").toBool());
+        QCOMPARE(answers->saveErrors, 0);
+
+        answers->overwrite = QMessageBox::Yes;
+        QVERIFY(click(item("save")));
+        QTRY_VERIFY(!windowProperty("needSave").toBool());
+        QCOMPARE(answers->overwriteQuestions, 2);
+        QCOMPARE(readJson(path).value("spec").toArray().first().toObject().value("amount").toInt(),
+                 3);
+    }
+
     void failedSaveChangesNothing()
     {
         newProject();
@@ -527,7 +627,17 @@ private slots:
         const QString regular = m_folder + QStringLiteral("/plain.txt");
         writeFile(regular, "x");
         QVERIFY(saveAs(regular + QStringLiteral("/below.epr")));
-        QTest::qWait(100);
+        // the failure is shown
+        QObject *box = nullptr;
+        QVERIFY(QTest::qWaitFor(
+            [this, &box] {
+                QSet<QObject *> seen;
+                box = findNamed(m_window, QStringLiteral("saveError"), seen);
+                return box && box->property("visible").toBool();
+            },
+            5000));
+        QVERIFY(box->property("text").toString().contains(regular + QStringLiteral("/below.epr")));
+        QMetaObject::invokeMethod(box, "close");
         QCOMPARE(windowProperty("fileName").toString(), QString());
         QVERIFY(windowProperty("needSave").toBool());
         QCOMPARE(m_window->title(), title);

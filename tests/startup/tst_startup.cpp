@@ -105,8 +105,9 @@ private slots:
         program.setProcessEnvironment(env);
         program.setWorkingDirectory(m_env.path());
         // KALVOR_PROGRAM names an installed program (the package check starts it by its link).
-        const QString path = qEnvironmentVariable(
-            "KALVOR_PROGRAM", qEnvironmentVariable("KALVOR_PROGRAM_DIR") + QStringLiteral("/kalvor"));
+        const QString path =
+            qEnvironmentVariable("KALVOR_PROGRAM", qEnvironmentVariable("KALVOR_PROGRAM_DIR") +
+                                                       QStringLiteral("/kalvor"));
         program.start(path, QStringList());
         QVERIFY(program.waitForStarted());
 
