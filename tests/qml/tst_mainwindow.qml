@@ -464,6 +464,57 @@ Item {
             compare(win.height - panel.y, 210);
         }
 
+        // maximised, dragged to its lowest, restored: the panel stays inside the window
+        function test_splitter_follows_the_window_height() {
+            start();
+            acceptNewProject();
+            mouseClick(modelItem(0));
+            var panel = part("resultPanel");
+            win.height = 1060;
+            tryCompare(win, "height", 1060);
+            for (var i = 0; i < 20; ++i)
+                dragSplitter(40);
+            verify(panel.y > 860 - 200);
+            win.height = 860;
+            tryCompare(panel, "y", 860 - 200);
+            compare(panel.height, 200);
+            win.height = 600;
+            tryCompare(panel, "y", win.minY);
+            win.height = 860;
+            tryCompare(win, "height", 860);
+            compare(panel.y, win.minY);
+        }
+
+        // leaving a number box by a click elsewhere applies its limits at once, so the box,
+        // the caption and what is added agree
+        function test_click_elsewhere_ends_typing() {
+            start();
+            acceptNewProject();
+            mouseClick(modelItem(0));
+            var air = part("tempAirBox");
+            var input = findChild(air, "input");
+            // the keys go to the active window, which the project dialog was last
+            win.requestActivate();
+            tryCompare(win, "active", true);
+            typeInto(input, "5");
+            compare(input.text, "5");
+            verify(input.activeFocus);
+            compare(air.value, 20);
+            mouseClick(part("heading"));
+            compare(input.text, "10");
+            compare(air.value, 10);
+            var results = part("resultPanel");
+            verify(results.model.get(0).caption.indexOf("в помещении 10 ") > 0,
+                   results.model.get(0).caption);
+
+            // typed, then straight to the add button
+            typeInto(input, "7");
+            mouseClick(findChild(results, "addButton"));
+            compare(input.text, "10");
+            compare(results.specModel.count, 1);
+            compare(results.specModel.get(0).tempAir, 10);
+        }
+
         function test_window_drag_strip() {
             start();
             var strip = part("dragStrip");
