@@ -304,27 +304,6 @@ Item {
             }
         }
 
-        // cleared while scrolled to its end: the total row shows 0, not an empty view
-        function test_clearScrolledList() {
-            for (var i = 0; i < 30; ++i)
-                resultPanel.specModel.append(accessory("A-" + i, 1, 1));
-            resultPanel.currentTab = 1;
-            var list = findChild(child("specTable"), "rows");
-            list.positionViewAtEnd();
-            wait(0);
-            verify(list.contentY > 0);
-            mouseClick(child("clearButton"));
-            child("clearQuestion").click(StandardButton.Yes);
-            compare(resultPanel.specModel.count, 0);
-            var total = findChild(child("specTable"), "totalText");
-            tryVerify(function() {
-                var at = total.mapToItem(list, 0, 0);
-                // the label sits one pixel above its row, on the border line
-                return total.visible && at.y >= -1 && at.y + total.height <= list.height;
-            }, 2000, "the total row is outside the view");
-            compare(total.text, "0");
-        }
-
         function test_remove() {
             resultPanel.specModel.append(accessory("A-1", 1, 1));
             resultPanel.specModel.append(accessory("A-2", 2, 1));

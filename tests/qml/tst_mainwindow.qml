@@ -485,6 +485,53 @@ Item {
             compare(panel.y, win.minY);
         }
 
+        // cleared while scrolled down: the total row shows 0 as after clearing a short list
+        function test_clear_scrolled_specification() {
+            start();
+            acceptNewProject();
+            mouseClick(modelItem(0));
+            for (var i = 0; i < 30; ++i)
+                addSpecRow();
+            var results = part("resultPanel");
+            results.currentTab = 1;
+            var list = findChild(results.specTable, "rows");
+            tryVerify(function() { return list.contentHeight > list.height; });
+            // scrolled by the wheel, as a user does: the scroll view keeps its own position
+            var scroller = findChild(results.specTable, "scroller");
+            for (i = 0; i < 40; ++i)
+                mouseWheel(scroller, scroller.width / 2, scroller.height / 2, 0, -120);
+            tryVerify(function() { return list.contentY > list.height; });
+            var clear = findChild(results, "clearButton");
+            mouseClick(clear);
+            var question = findChild(results, "clearQuestion");
+            tryCompare(question, "visible", true);
+            question.click(StandardButton.Yes);
+            compare(results.specModel.count, 0);
+            var total = findChild(results.specTable, "totalText");
+            tryVerify(function() {
+                var at = total.mapToItem(list, 0, 0);
+                return total.visible && at.y >= -1 && at.y + total.height <= list.height;
+            }, 2000, "the total row is outside the view");
+            compare(total.text, "0");
+        }
+
+        // a file whose heading holds no texts still opens the new-project dialog
+        function test_odd_heading_leaves_new_project_working() {
+            var path = TestEnv.tempPath() + "/odd-heading.epr";
+            verify(App.save(path, { signature: "KALVOR_V1", title: { a: 1 }, number: "x",
+                                    date: 1e308, spec: [] }));
+            start();
+            win.openFile(path);
+            tryCompare(win, "fileName", path);
+            click("new");
+            var dialog = part("projectDialog");
+            tryCompare(dialog, "visible", true);
+            compare(dialogPart("projectDialog", "titleField").text, "");
+            compare(dialogPart("projectDialog", "numberBox").value, 0);
+            mouseClick(dialogPart("projectDialog", "cancelButton"));
+            tryCompare(dialog, "visible", false);
+        }
+
         // leaving a number box by a click elsewhere applies its limits at once, so the box,
         // the caption and what is added agree
         function test_click_elsewhere_ends_typing() {
