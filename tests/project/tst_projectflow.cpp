@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -616,6 +617,32 @@ private slots:
         QCOMPARE(answers->overwriteQuestions, 2);
         QCOMPARE(readJson(path).value("spec").toArray().first().toObject().value("amount").toInt(),
                  3);
+    }
+
+    // A double click on "OO Calc": the second click arrives while the first export lets
+    // events through, and is ignored.
+    void doubleClickExportsOnce()
+    {
+        newProject();
+        QVERIFY(click(item("addons")));
+        addAccessory(1, 0);
+        m_env.clearOpenedFiles();
+        QVERIFY(click(item("export")));
+        QQuickItem *entry = item("exportEntry2");
+        QVERIFY(entry);
+        QTRY_VERIFY(entry->isVisible() && part("exportMenu")->property("height").toInt() > 150);
+        const QPointF at = entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2));
+        // queued now, delivered only once the first export processes events
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(
+                m_window,
+                new QMouseEvent(type, at, at, m_window->mapToGlobal(at.toPoint()), Qt::LeftButton,
+                                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                Qt::NoModifier));
+        QVERIFY(click(entry));
+        QTRY_COMPARE(m_env.openedFiles().size(), 1);
+        QTest::qWait(500);
+        QCOMPARE(m_env.openedFiles().size(), 1);
     }
 
     void failedSaveChangesNothing()
