@@ -362,7 +362,7 @@ Item {
             verify(!part("export").enabled);
             verify(!part("print").enabled);
 
-            // Save tries to save and then runs the pending action whatever came of it
+            // Save writes the file, then runs the pending action
             addSpecRow();
             var path = TestEnv.tempPath() + "/question.epr";
             win.fileName = path;
