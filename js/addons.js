@@ -69,6 +69,17 @@ function specRow(art, id, amount) {
              price: addon.price, amount: amount };
 }
 
+// Adds amount to row i of the project list, held at the amount boxes' limit as they hold it;
+// the status line tells when the sum was cut.
+function mergeAmount(list, i, amount) {
+    var sum = Number(list.get(i).amount) + Number(amount);
+    var held = Math.min(MAX_AMOUNT, sum);
+    list.setProperty(i, "amount", held);
+    if (held < sum)
+        mainWindow.msg("Количество в позиции " + (i + 1) + " ограничено "
+                       + Utils.splitDigits(MAX_AMOUNT, 0) + " шт.", 10);
+}
+
 // Same article: the amounts add up in that row; otherwise a new row at the end, shown
 // on the project list tab.
 function addToSpec(index, amount) {
@@ -79,7 +90,7 @@ function addToSpec(index, amount) {
     var merged = false;
     for (var i = 0; i < list.count; ++i) {
         if (list.get(i).articul === entry.art) {
-            list.setProperty(i, "amount", Number(list.get(i).amount) + Number(amount));
+            mergeAmount(list, i, amount);
             merged = true;
             break;
         }

@@ -41,10 +41,18 @@ function optionText(value) {
     return value === undefined || value === null ? "" : String(value);
 }
 
+// The window title holds a bounded part of a long title: the window system refuses a huge one.
+var SHOWN_OPTION_LENGTH = 200;
+
+function shownOption(value) {
+    var text = optionText(value);
+    return text.length > SHOWN_OPTION_LENGTH ? text.substring(0, SHOWN_OPTION_LENGTH) + "\u2026" : text;
+}
+
 function projectName() {
     var name = "";
     if (hasOptions())
-        name = optionText(mainWindow.options.title) + " \u2116" + optionText(mainWindow.options.number);
+        name = shownOption(mainWindow.options.title) + " \u2116" + shownOption(mainWindow.options.number);
     var file = mainWindow.fileName;
     if (file !== "")
         name += " [" + file.substring(file.lastIndexOf("/") + 1) + "]";
@@ -138,32 +146,90 @@ function addonsToggled(checked) {
     }
 }
 
-function checkSaveAndRun(func) {
+// Runs func once the changed project is saved or given up; stay runs instead when the user
+// keeps the project (Cancel, a cancelled file dialog, a failed save).
+function checkSaveAndRun(func, stay) {
     if (!mainWindow.needSave) {
         func();
         return;
     }
     var box = built("saveQuestion", saveQuestion);
-    box.pendingAction = func;
+    box.pendingAction = { run: func, stay: stay };
     box.open();
 }
 
+// The one answer to the save question. The box reports some answers twice (Save as two
+// "accepted"), so the pending action is taken out first and a repeated answer finds none.
 function runPendingAction(saveFirst) {
     var box = built("saveQuestion", saveQuestion);
-    var func = box.pendingAction;
+    var pending = box.pendingAction;
     box.pendingAction = null;
-    if (saveFirst)
-        saveProject();
-    if (typeof func === "function")
-        func();
+    if (!pending)
+        return;
+    if (saveFirst && !saveProject()) {
+        if (typeof pending.stay === "function")
+            pending.stay();
+        return;
+    }
+    if (typeof pending.run === "function")
+        pending.run();
 }
 
 function dropPendingAction() {
-    built("saveQuestion", saveQuestion).pendingAction = null;
+    var box = built("saveQuestion", saveQuestion);
+    var pending = box.pendingAction;
+    box.pendingAction = null;
+    if (pending && typeof pending.stay === "function")
+        pending.stay();
 }
 
+// answer: "save", "discard" or anything else for keeping the project as it is. Taken up once
+// the box has gone: a file dialog or a close from inside the box's own signal would run while
+// it still shows.
+function answerSaveQuestion(answer) {
+    Qt.callLater(function() { takeAnswer(answer); });
+}
+
+function takeAnswer(answer) {
+    if (answer === "save")
+        runPendingAction(true);
+    else if (answer === "discard")
+        runPendingAction(false);
+    else
+        dropPendingAction();
+}
+
+// A close that has passed the save question; any other close request asks it first.
+var closeAllowed = false;
+
+// Closed once the save question has gone: a close while the box still shows would leave the
+// program running without a window.
 function closeWindow() {
+    Qt.callLater(closeNow);
+}
+
+function closeNow() {
+    closeAllowed = true;
     mainWindow.close();
+    closeAllowed = false;
+}
+
+// Every way of closing the window comes here: its close button, the window manager, the keys.
+function requestClose() {
+    checkSaveAndRun(closeWindow);
+}
+
+function windowClosing(close) {
+    if (closeAllowed)
+        return;
+    close.accepted = false;
+    requestClose();
+}
+
+// Leaving the project for something outside the window (an update): onLeave once it is saved
+// or given up, onStay when the user keeps it.
+function leaveProject(onLeave, onStay) {
+    checkSaveAndRun(onLeave, onStay);
 }
 
 function defaultOptions() {
@@ -177,8 +243,23 @@ function defaultOptions() {
     };
 }
 
+// The open project as the new-project dialog shows it: a number a file holds as something
+// else than a whole number shows as 0.
+function dialogOptions(options) {
+    var number = Number(options.number);
+    return {
+        title: optionText(options.title),
+        number: Math.floor(number) === number && number >= 0 && number <= 999999 ? number : 0,
+        date: options.date,
+        name: optionText(options.name),
+        phone: optionText(options.phone),
+        email: optionText(options.email)
+    };
+}
+
 function newProject() {
-    built("projectDialog", projectDialog).exec(hasOptions() ? mainWindow.options : defaultOptions());
+    built("projectDialog", projectDialog).exec(hasOptions() ? dialogOptions(mainWindow.options)
+                                                            : defaultOptions());
 }
 
 function projectAccepted(record) {
@@ -188,6 +269,7 @@ function projectAccepted(record) {
     App.setValue("project/phone", record.phone);
     App.setValue("project/email", record.email);
     mainWindow.fileName = "";
+    mainWindow.fileStamp = "";
     menuBar.setEnabled("addons", true);
     // the accessories view belongs to the project that is being replaced
     menuBar.addonsSelected = false;
@@ -217,22 +299,71 @@ function openProjectFile(name) {
     updateMenuEnabling();
 }
 
+// True when the project went into a file; false when the user cancelled or the write failed.
 function saveProject() {
-    if (mainWindow.fileName === "") {
-        var name = App.getSaveFileName(PROJECT_FILE_CAPTION);
-        if (name !== "")
-            save(name);
-    } else {
-        save(mainWindow.fileName);
+    endEditing();
+    var name = mainWindow.fileName;
+    if (name === "") {
+        name = App.getSaveFileName(PROJECT_FILE_CAPTION);
+        if (name === "")
+            return false;
+    }
+    return save(name);
+}
+
+function focusedNumberBox() {
+    var item = mainWindow.activeFocusItem;
+    while (item && typeof item.finishTyping !== "function")
+        item = item.parent;
+    return item;
+}
+
+// A number box being typed into gives its value before the project is read.
+function endEditing() {
+    var box = focusedNumberBox();
+    if (box)
+        box.finishTyping();
+}
+
+// A press outside the box being typed into ends that typing; x and y in the window.
+function pressedAt(x, y) {
+    var box = focusedNumberBox();
+    if (!box)
+        return;
+    var p = box.mapFromItem(null, x, y);
+    if (p.x < 0 || p.y < 0 || p.x >= box.width || p.y >= box.height)
+        box.finishTyping();
+}
+
+// The result panel's top stays where the splitter may put it whenever the window's height
+// changes (a restore after a maximised drag would leave the panel below the window).
+function keepResultPanelInside() {
+    if (!resultPanel)
+        return;
+    var top = Math.max(mainWindow.minY, Math.min(resultPanel.y, mainWindow.sceneHeight - 200));
+    if (top !== resultPanel.y)
+        resultPanel.y = top;
+}
+
+// The export lets events through while it runs: the second click of a double click
+// arrives then, and is ignored rather than making a second document.
+var exporting = false;
+
+function exportTo(index) {
+    if (exporting)
+        return;
+    exporting = true;
+    try {
+        endEditing();
+        Dealer.noteUnreadableLogo();
+        App.officeExport(index, Totals.withTotals(prepareData()));
+    } finally {
+        exporting = false;
     }
 }
 
-function exportTo(index) {
-    Dealer.noteUnreadableLogo();
-    App.officeExport(index, Totals.withTotals(prepareData()));
-}
-
 function printProject() {
+    endEditing();
     Dealer.noteUnreadableLogo();
     App.print(Totals.withTotals(prepareData()));
 }
@@ -278,9 +409,15 @@ function prepareData(inEuro) {
     var euro = arguments.length > 0;
     var record = {};
     if (hasOptions()) {
-        for (var key in mainWindow.options)
-            record[key] = mainWindow.options[key];
+        var options = mainWindow.options;
+        // defined, not assigned: a key "__proto__" from a file stays a key
+        for (var key in options) {
+            if (Object.prototype.hasOwnProperty.call(options, key))
+                Object.defineProperty(record, key, { value: options[key], writable: true,
+                                                     enumerable: true, configurable: true });
+        }
     }
+    record.date = fileDate(record.date);
     record.signature = "KALVOR_V1";
     record.datestr = Utils.dateToStr(record.date);
     record.currency = Utils.currencyToStr(mainWindow.currency);
@@ -323,11 +460,41 @@ function prepareData(inEuro) {
     return record;
 }
 
+function showSaveError(name) {
+    var box = built("saveError", saveError);
+    box.text = "Не удалось записать файл проекта\n" + name
+            + "\nИзменения не сохранены, проект остается открытым.";
+    box.open();
+}
+
+// Another window (or program) may have written the file since this one read or wrote it.
+function overwriteAllowed(name) {
+    if (name !== mainWindow.fileName || mainWindow.fileStamp === "")
+        return true;
+    var now = App.fileStamp(name);
+    return now === "" || now === mainWindow.fileStamp || App.confirmOverwrite(name);
+}
+
+// A date text from a file goes back in the file's own form (local time, no zone, no fraction):
+// a text with a zone or a fraction becomes the instant it names.
+function fileDate(date) {
+    if (typeof date !== "string" || !/^\s*\d{4,}-\d{2}-\d{2}[T ].*([.Z+]|\d-\d)/.test(date))
+        return date;
+    var instant = new Date(date.trim());
+    return isNaN(instant.getTime()) ? date : instant;
+}
+
 function save(name) {
-    if (App.save(name, prepareData(true))) {
-        mainWindow.fileName = name;
-        mainWindow.needSave = false;
+    if (!overwriteAllowed(name))
+        return false;
+    if (!App.save(name, prepareData(true))) {
+        showSaveError(name);
+        return false;
     }
+    mainWindow.fileStamp = App.fileStamp(name);
+    mainWindow.fileName = name;
+    mainWindow.needSave = false;
+    return true;
 }
 
 // Opening rebuilds every row in the closure below, over locals: this script runs in the
@@ -398,17 +565,23 @@ var RowReader = (function(common, addons, math, keys, string, parse, isArray, ma
 
     return { loadedRow: loadedRow };
 })(Common, AddonsCatalogue, Math, RADIATOR_KEYS, String, parseInt, Array.isArray,
-   Number.MAX_SAFE_INTEGER);
+   AddonsCatalogue.MAX_AMOUNT);
 
 function loadedRow(stored, position) {
     return RowReader.loadedRow(stored, position);
 }
 
+// The box names this many rows at most, so that its button stays on the screen.
+var LEFT_OUT_NAMED = 10;
+
 function leftOutText(rows) {
     var lines = ["Не все позиции спецификации удалось загрузить. Пропущены:"];
-    for (var i = 0; i < rows.length; ++i)
+    var named = Math.min(rows.length, LEFT_OUT_NAMED);
+    for (var i = 0; i < named; ++i)
         lines.push("позиция " + rows[i].number + ": "
-                   + (rows[i].articul !== "" ? rows[i].articul : "без артикула"));
+                   + (rows[i].articul !== "" ? rows[i].articul.substring(0, 60) : "без артикула"));
+    if (rows.length > named)
+        lines.push("и ещё " + (rows.length - named));
     lines.push("При повторном сохранении проекта эти позиции будут удалены из файла.");
     return lines.join("\n");
 }
@@ -424,12 +597,24 @@ function showLoadError(text) {
     box.open();
 }
 
+// Header fields that hold something else than a text (an object, a number) read as empty.
+var HEADER_TEXTS = ["title", "date", "name", "phone", "email"];
+
+function readHeader(record) {
+    for (var i = 0; i < HEADER_TEXTS.length; ++i) {
+        var key = HEADER_TEXTS[i];
+        if (record[key] !== undefined && record[key] !== null && typeof record[key] !== "string")
+            record[key] = "";
+    }
+}
+
 function load(name) {
     var record = App.load(name);
     if (typeof record === "string") {
         showLoadError(record);
         return;
     }
+    readHeader(record);
     mainWindow.options = record;
     var results = built("resultPanel", resultPanel);
     var list = results.specModel;
@@ -464,6 +649,7 @@ function load(name) {
     mainWindow.state = "calc";
     mainWindow.needSave = false;
     mainWindow.fileName = name;
+    mainWindow.fileStamp = App.fileStamp(name);
     results.currentTab = 1;
     if (problem !== "") {
         showLoadError(problem);

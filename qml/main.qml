@@ -11,6 +11,8 @@ Window {
     property var options
     property bool needSave: false
     property string fileName: ""
+    // what the file held when this window last read or wrote it (App.fileStamp)
+    property string fileStamp: ""
     property string lastState: ""
     property alias state: root.state
     property int currency: 0
@@ -39,6 +41,7 @@ Window {
     property QtObject saveQuestion: null
     property QtObject sellerDialog: null
     property QtObject aboutDialog: null
+    property QtObject saveError: null
     // The first screen shows only the menu bar and the start background: the panels and the
     // dialogs are built when first asked for, from their own scene files, so that neither
     // they nor what they import are loaded before then.
@@ -53,8 +56,12 @@ Window {
         loadError: "parts/LoadErrorPart.qml",
         saveQuestion: "parts/SaveQuestionPart.qml",
         sellerDialog: "parts/SellerDialogPart.qml",
-        aboutDialog: "parts/AboutDialogPart.qml"
+        aboutDialog: "parts/AboutDialogPart.qml",
+        saveError: "parts/SaveErrorPart.qml"
     })
+
+    // the answer to leaveProject()
+    signal leaveAnswered(bool leave)
 
     function updateTitle() { Main.updateTitle(); }
     function resultChanged() { Main.resultChanged(); }
@@ -64,8 +71,14 @@ Window {
     function msg(message, timeout) { statusLine.msg(message, timeout); }
     function projectAccepted(data) { Main.projectAccepted(data); }
     function rateAccepted(text) { Main.rateAccepted(text); }
-    function runPendingAction(saveFirst) { Main.runPendingAction(saveFirst); }
-    function dropPendingAction() { Main.dropPendingAction(); }
+    function answerSaveQuestion(answer) { Main.answerSaveQuestion(answer); }
+    // Closing through the save question: the close button, the window manager and the keys.
+    function requestClose() { Main.requestClose(); }
+    // For the host, before something outside the window ends the program: leaveAnswered
+    // tells whether the project was saved or given up.
+    function leaveProject() {
+        Main.leaveProject(function() { leaveAnswered(true); }, function() { leaveAnswered(false); });
+    }
     function sellerAccepted(details) { Dealer.sellerAccepted(details); }
     // The part of that name, built now if it has not been asked for before.
     function part(name) {
@@ -160,6 +173,7 @@ Window {
     onFileNameChanged: updateTitle()
     onWidthChanged: fitScene()
     onHeightChanged: fitScene()
+    onClosing: Main.windowClosing(close)
     Component.onCompleted: {
         placeOnScreen();
         visible = true;
@@ -169,7 +183,10 @@ Window {
     Connections {
         target: mainWindow.contentItem
         function onWidthChanged() { mainWindow.fitScene(); }
-        function onHeightChanged() { mainWindow.fitScene(); }
+        function onHeightChanged() {
+            mainWindow.fitScene();
+            Main.keepResultPanelInside();
+        }
     }
 
     Image {
@@ -218,7 +235,7 @@ Window {
         onActionExport: Main.exportTo(index)
         onActionPrint: Main.printProject()
         onActionCurrency: Main.changeCurrency()
-        onActionClose: Main.checkSaveAndRun(Main.closeWindow)
+        onActionClose: Main.requestClose()
         onActionHelp: Dealer.help(index)
         onAddonsSelectedChanged: Main.addonsToggled(addonsSelected)
 
@@ -290,6 +307,19 @@ Window {
             var top = Math.max(mainWindow.minY, resultPanel.y + mouse.y - pressY);
             if (mainWindow.sceneHeight - top >= 200)
                 resultPanel.y = top;
+        }
+    }
+
+    // A press anywhere first ends the typing in a number box elsewhere, so that the box, its
+    // row and the caption agree before the press acts; the press itself goes on.
+    MouseArea {
+        objectName: "editEnder"
+        anchors.fill: parent
+        z: 8192
+        acceptedButtons: Qt.AllButtons
+        onPressed: {
+            Main.pressedAt(mouse.x, mouse.y);
+            mouse.accepted = false;
         }
     }
 

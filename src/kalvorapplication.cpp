@@ -12,9 +12,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QJSEngine>
+#include <QJSValue>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMessageBox>
@@ -126,8 +133,47 @@ void KalvorApplication::onUpdateReady(bool *update)
         nullptr, tr("Подтверждение обновления"),
         tr("Для установки обновления необходимо закрыть приложение. Продолжить?"),
         QMessageBox::Yes | QMessageBox::No);
+    // the installer ends the program: the project is saved or given up first, or no launch
     if (answer == QMessageBox::Yes && update)
-        *update = true;
+        *update = leaveProject();
+}
+
+void KalvorApplication::setMainWindow(QObject *mainWindow)
+{
+    window = mainWindow;
+}
+
+bool KalvorApplication::leaveProject()
+{
+    if (!window)
+        return true;
+    QEventLoop loop;
+    leaveLoop = &loop;
+    leaveAnswer = false;
+    const QMetaObject::Connection answered =
+        connect(window, SIGNAL(leaveAnswered(bool)), this, SLOT(leaveAnswered(bool)));
+    // a window without the question has nothing to keep
+    if (!answered) {
+        leaveLoop = nullptr;
+        return true;
+    }
+    connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    QMetaObject::invokeMethod(window, "leaveProject");
+    // an unchanged project answers at once, before the loop would start
+    if (leaveLoop)
+        loop.exec();
+    disconnect(answered);
+    leaveLoop = nullptr;
+    return leaveAnswer;
+}
+
+void KalvorApplication::leaveAnswered(bool leave)
+{
+    leaveAnswer = leave;
+    if (leaveLoop) {
+        leaveLoop->quit();
+        leaveLoop = nullptr;
+    }
 }
 
 void KalvorApplication::updateProgressStart()
@@ -208,11 +254,20 @@ bool KalvorApplication::save(QString filename, QVariant v)
 
 QVariant KalvorApplication::load(QString filename)
 {
-    const QVariant project = ProjectFile::loadJson(filename);
+    const QVariant record = ProjectFile::loadJson(filename);
     // a message in place of a project: the file did not open
-    if (project.type() != QVariant::String)
+    if (record.type() != QVariant::String)
         ProjectHistory(settings).remember(filename);
-    return project;
+    // The engine turns a key "__proto__" into the object's prototype; the script's own JSON
+    // reader keeps it as a key like any other.
+    QJSEngine *engine = qjsEngine(this);
+    if (!engine || record.userType() != QMetaType::QJsonObject ||
+        !record.toJsonObject().contains(QLatin1String("__proto__")))
+        return record;
+    QJSValue parse =
+        engine->globalObject().property(QStringLiteral("JSON")).property(QStringLiteral("parse"));
+    const QString text = QString::fromUtf8(QJsonDocument(record.toJsonObject()).toJson());
+    return QVariant::fromValue(parse.call({text}));
 }
 
 bool KalvorApplication::print(QVariantMap v)
@@ -272,6 +327,31 @@ void KalvorApplication::showPopupMenu(int x, int y)
 {
     if (popupMenu)
         popupMenu->popup(QPoint(x, y));
+}
+
+QString KalvorApplication::fileStamp(QString filename)
+{
+    const QFileInfo info(filename);
+    QFile file(filename);
+    // never waits on a pipe or a device
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return QString();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return QString();
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+bool KalvorApplication::confirmOverwrite(QString filename)
+{
+    const QString name = QFileInfo(filename).fileName();
+    const auto answer = QMessageBox::question(
+        nullptr, tr("Файл проекта изменен"),
+        tr("Файл «%1» изменен после того, как этот проект был открыт или сохранен: "
+           "возможно, его сохранили из другого окна.\nПерезаписать файл?")
+            .arg(name),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    return answer == QMessageBox::Yes;
 }
 
 double KalvorApplication::currency(int code)

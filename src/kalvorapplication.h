@@ -9,6 +9,7 @@
 #include <QVariant>
 
 class QAction;
+class QEventLoop;
 class QMenu;
 class QProgressDialog;
 class QSettings;
@@ -35,6 +36,12 @@ public:
     static QString withProjectSuffix(const QString &fileName);
     static QString projectFileFilter();
 
+    // The scene's main window: asked to leave its project before an update ends the program.
+    void setMainWindow(QObject *window);
+    // Runs the window's save question and waits for it: true when the project was saved or
+    // given up, false when the user keeps it open (or a save failed).
+    bool leaveProject();
+
 signals:
     void quit();
 
@@ -48,6 +55,7 @@ public slots:
 
 private slots:
     void copyAction();
+    void leaveAnswered(bool leave);
 
 public:
     Q_INVOKABLE QString samplePath();
@@ -76,6 +84,10 @@ public:
     Q_INVOKABLE QString getPictureFileName(QString title);
     Q_INVOKABLE QString guidePath();
     Q_INVOKABLE QVariantMap aboutInfo();
+    // What a file holds, as a short text: equal stamps mean equal bytes; "" when it cannot be read.
+    Q_INVOKABLE QString fileStamp(QString filename);
+    // Asks whether to overwrite a project file that changed since this window used it.
+    Q_INVOKABLE bool confirmOverwrite(QString filename);
 
     QProgressDialog *progressDialog() const { return progress; }
     QMenu *menu() const { return popupMenu; }
@@ -90,6 +102,10 @@ private:
     QAction *copyTable = nullptr;
 
     QVariantMap withSupplier(const QVariantMap &record);
+
+    QPointer<QObject> window;
+    QEventLoop *leaveLoop = nullptr;
+    bool leaveAnswer = false;
 };
 
 #endif

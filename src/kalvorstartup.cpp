@@ -164,6 +164,7 @@ int kalvorMain(int argc, char *argv[], const QUrl &mainScene)
 
     // 14. The day's rates and the title; the title goes last because it runs the ready step.
     QObject *root = engine->rootObjects().first();
+    kalvor->setMainWindow(root);
     root->setProperty("eur", kalvor->currency(978));
     root->setProperty("usd", kalvor->currency(840));
     root->setProperty("title", kalvor->title(QString()));

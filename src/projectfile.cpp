@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QJSValue>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -73,16 +74,48 @@ QByteArray ProjectFile::serialize(const QVariant &data)
         .toJson(QJsonDocument::Indented);
 }
 
+namespace {
+
+// Writes a file in place, keeping its earlier bytes to put back: used for a writable file in
+// a folder where no temporary file can be made beside it. The bytes beyond the old end go
+// first, so a full disk stops the save before any old byte is overwritten.
+bool writeInPlace(const QString &fileName, const QByteArray &bytes)
+{
+    if (!QFileInfo(fileName).isFile())
+        return false;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return false;
+    const QByteArray old = file.readAll();
+    if (file.error() != QFileDevice::NoError || old.size() != file.size())
+        return false;
+    const qint64 grown = bytes.size() - old.size();
+    if (grown > 0) {
+        if (!file.seek(old.size()) || file.write(bytes.constData() + old.size(), grown) != grown) {
+            file.resize(old.size());
+            return false;
+        }
+    }
+    const qint64 head = qMin<qint64>(bytes.size(), old.size());
+    if (file.seek(0) && file.write(bytes.constData(), head) == head && file.resize(bytes.size()))
+        return true;
+    // Overwriting bytes the file already holds needs no room; put the old ones back.
+    if (file.seek(0))
+        file.write(old);
+    file.resize(old.size());
+    return false;
+}
+
+} // namespace
+
 bool ProjectFile::save(const QString &fileName, const QVariant &data)
 {
+    const QByteArray bytes = serialize(data);
     QSaveFile file(fileName);
-    // A writable file in a folder that is not: no temporary file can be made beside it.
-    file.setDirectWriteFallback(true);
     // Unbuffered: a short write in the final flush would not make commit() fail, and the
     // earlier file would be replaced by a cut-off one.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    const QByteArray bytes = serialize(data);
+        return writeInPlace(fileName, bytes);
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         file.commit();
@@ -94,6 +127,10 @@ bool ProjectFile::save(const QString &fileName, const QVariant &data)
 QVariant ProjectFile::readObject(const QString &fileName, QJsonObject *object)
 {
     QFile file(fileName);
+    // A pipe or a device named like a project would block the read for good, or never end.
+    const QFileInfo info(fileName);
+    if (info.exists() && !info.isFile() && !info.isDir())
+        return QStringLiteral("Not a regular file");
     if (!file.open(QIODevice::ReadOnly))
         return file.errorString();
     const QByteArray bytes = file.readAll();

@@ -2,6 +2,7 @@ import QtQuick 2.5
 import QtQuick.Dialogs 1.2
 import "../widgets"
 import "../../js/common.js" as Common
+import "../../js/addons.js" as AddonsCatalogue
 import "../../js/utils.js" as Utils
 
 // The calculation tab with the radiator just configured and the project list tab with
@@ -59,8 +60,7 @@ Item {
                 }
             }
             if (found >= 0) {
-                var amount = Math.min(1000000, Number(specModel.get(found).amount) + Number(row.amount));
-                specModel.setProperty(found, "amount", amount);
+                AddonsCatalogue.mergeAmount(specModel, found, row.amount);
             } else {
                 var copy = copyRow(row);
                 copy.isAddons = false;

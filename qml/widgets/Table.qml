@@ -13,7 +13,7 @@ Item {
 
     property var model: null
     property var positions: [{ x: 0, w: 35 }, { x: 34, w: 150 }, { x: 183, w: 100 },
-                             { x: 282, w: 80 }, { x: 361, w: 120 }, { x: 480, w: 120 }]
+                             { x: 282, w: 100 }, { x: 381, w: 120 }, { x: 500, w: 120 }]
     property int decNumbers: 1
     property int current: -1
     property string currencyName: ""
@@ -27,7 +27,8 @@ Item {
     property var incomingSums: null
     readonly property int headerWidth: Math.max(0, width - 20)
     property int width1: 150
-    property int width3: 80
+    // room for a seven-digit amount beside the box's arrows
+    property int width3: 100
     property int width4: 120
     property int width5: 120
     readonly property int minWidth2: 60
@@ -115,8 +116,13 @@ Item {
     function rowsRemoved(first, last) {
         rowSums.splice(first, last - first + 1);
         total = sumOf(rowSums);
-        if (rowCount() === 0)
+        // a view scrolled past the rows that are left would show neither them nor the total
+        if (rowCount() === 0) {
             current = -1;
+            rows.positionViewAtBeginning();
+        } else {
+            rows.returnToBounds();
+        }
     }
 
     // The currency or a rate changed: every shown price may have.
@@ -156,10 +162,10 @@ Item {
             d = Math.max(150 - width1, Math.min(width2 - minWidth2, d));
             width1 += d;
         } else if (column === 2) {
-            d = Math.max(minWidth2 - width2, Math.min(width3 - 80, d));
+            d = Math.max(minWidth2 - width2, Math.min(width3 - 100, d));
             width3 -= d;
         } else if (column === 3) {
-            d = Math.max(80 - width3, Math.min(width4 - 120, d));
+            d = Math.max(100 - width3, Math.min(width4 - 120, d));
             width3 += d;
             width4 -= d;
         } else if (column === 4) {

@@ -15,6 +15,7 @@ FocusScope {
     property alias font: input.font
     property alias text: input.text
     property bool completed: false
+    readonly property real textRoom: Math.max(1, arrows.x - 10)
 
     // raised for every change that the user makes, after value has changed
     signal edited()
@@ -93,8 +94,10 @@ FocusScope {
 
         objectName: "input"
         anchors.left: parent.left
-        anchors.right: arrows.left
         anchors.leftMargin: 10
+        // as wide as the number, then scaled into the room left of the arrows: a number wider
+        // than the box is drawn smaller rather than cut off at its left
+        width: Math.max(textRoom, digits.advanceWidth + 2)
         anchors.verticalCenter: parent.verticalCenter
         focus: true
         clip: true
@@ -107,11 +110,32 @@ FocusScope {
         selectionColor: "transparent"
         selectedTextColor: "black"
         validator: RegExpValidator { regExp: new RegExp("\\d{0," + String(box.maximumValue).length + "}") }
+        transform: Scale {
+            origin.y: input.height / 2
+            xScale: Math.min(1, textRoom / input.width)
+            yScale: xScale
+        }
         onTextChanged: box.takeTyped()
         onEditingFinished: box.finishTyping()
         onActiveFocusChanged: if (!activeFocus) box.finishTyping()
         Keys.onUpPressed: box.stepBy(1)
         Keys.onDownPressed: box.stepBy(-1)
+        // Tab ends the edit, then goes on to whatever takes the focus next
+        Keys.onTabPressed: {
+            box.finishTyping();
+            event.accepted = false;
+        }
+        Keys.onBacktabPressed: {
+            box.finishTyping();
+            event.accepted = false;
+        }
+    }
+
+    TextMetrics {
+        id: digits
+
+        font: input.font
+        text: input.text
     }
 
     MouseArea {

@@ -37,6 +37,7 @@ private slots:
             "updateProgress(int,int)",
             "updateProgressEnd()",
             "copyAction()",
+            "leaveAnswered(bool)",
             "samplePath()",
             "drawingPath()",
             "passportPath()",
@@ -63,6 +64,8 @@ private slots:
             "getPictureFileName(QString)",
             "guidePath()",
             "aboutInfo()",
+            "fileStamp(QString)",
+            "confirmOverwrite(QString)",
         };
         const QMetaObject &mo = KalvorApplication::staticMetaObject;
         QStringList actual;
@@ -71,7 +74,8 @@ private slots:
         QCOMPARE(actual, expected);
         QCOMPARE(mo.method(mo.methodOffset()).methodType(), QMetaMethod::Signal);
         QCOMPARE(mo.method(mo.methodOffset() + 7).access(), QMetaMethod::Private);
-        QCOMPARE(mo.method(mo.methodOffset() + 8).methodType(), QMetaMethod::Method);
+        QCOMPARE(mo.method(mo.methodOffset() + 8).access(), QMetaMethod::Private);
+        QCOMPARE(mo.method(mo.methodOffset() + 9).methodType(), QMetaMethod::Method);
         QCOMPARE(mo.propertyCount(), mo.propertyOffset());
     }
 

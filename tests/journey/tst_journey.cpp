@@ -454,7 +454,17 @@ void TestJourney::closeProgram()
     const quint32 window = X11Windows::findViewable(m_desktop.windowNamed(mainWindowSize));
     QVERIFY(window);
     QVERIFY(X11Windows::requestClose(window));
-    QVERIFY(m_program->waitForFinished(15000));
+    // A changed project asks first, as the close button does; its changes are given up.
+    if (!m_program->waitForFinished(2000)) {
+        const QString question = QStringLiteral("Проект изменен");
+        QTRY_VERIFY_WITH_TIMEOUT(X11Windows::findViewable(question), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(X11Windows::inputFocus(), X11Windows::findViewable(question),
+                                  10000);
+        m_desktop.shot(QStringLiteral("close-question"));
+        // the focus starts on "Сохранить"; the next button is "Отклонить"
+        m_desktop.key(QStringLiteral("Tab space"));
+        QVERIFY(m_program->waitForFinished(15000));
+    }
     QCOMPARE(m_program->exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_program->exitCode(), 0);
     m_program.reset();

@@ -1,6 +1,7 @@
 import QtQuick 2.5
 import QtTest 1.0
 import QtQuick.Dialogs 1.2
+import QtQuick.Window 2.2
 import "../../qml/elements"
 import "../../js/common.js" as Common
 import "../../js/utils.js" as Utils
@@ -13,6 +14,11 @@ Item {
     property int currency: 0
     property real eur: 80.5
     property real usd: 60
+    property string message: ""
+
+    function msg(text, timeout) {
+        message = text;
+    }
 
     width: 1366
     height: 860
@@ -87,7 +93,8 @@ Item {
                      caption: "Кронштейн " + articul, price: price, amount: amount };
         }
 
-        function typeAmount(tableName, index, number) {
+        // ended by Return, or by the key given
+        function typeAmount(tableName, index, number, endKey) {
             var box = findChild(view(tableName, index), "amountBox");
             var input = findChild(box, "input");
             mouseClick(input);
@@ -97,7 +104,7 @@ Item {
             var digits = String(number);
             for (var i = 0; i < digits.length; ++i)
                 keyClick(digits.charAt(i));
-            keyClick(Qt.Key_Return);
+            keyClick(endKey !== undefined ? endKey : Qt.Key_Return);
         }
 
         function init() {
@@ -255,6 +262,46 @@ Item {
             resultPanel.currentTab = 0;
             add();
             compare(specRow(0).amount, 1000000);
+            compare(mainWindow.message, "Количество в позиции 1 ограничено 1 000 000 шт.");
+        }
+
+        // Tab ends the edit at once: the box shows what the row is priced for
+        function test_tabAppliesTheLimit() {
+            // a question box shown by an earlier test took the activation away
+            var win = resultPanel.Window.window;
+            win.requestActivate();
+            tryCompare(win, "active", true);
+            configure(0, {}, 9999);
+            add();
+            typeAmount("specTable", 0, 0, Qt.Key_Tab);
+            compare(findChild(findChild(view("specTable", 0), "amountBox"), "input").text, "1");
+            compare(specRow(0).amount, 1);
+            compare(cellText("specTable", 0, "sumCell"), cellText("specTable", 0, "priceCell"));
+        }
+
+        // every amount the box takes shows whole, in the project list and the calculation
+        function test_everyAmountIsReadable_data() {
+            return [1, 9999, 10000, 123456, 999999, 1000000].map(function(a) {
+                return { tag: String(a), amount: a };
+            });
+        }
+        function test_everyAmountIsReadable(data) {
+            resultPanel.specModel.append(accessory("A-1", 1, data.amount));
+            configure(0, {}, data.amount);
+            var tables = ["specTable", "calcTable"];
+            for (var t = 0; t < tables.length; ++t) {
+                resultPanel.currentTab = t === 0 ? 1 : 0;
+                var box = findChild(view(tables[t], 0), "amountBox");
+                var input = findChild(box, "input");
+                compare(input.text, String(data.amount));
+                // nothing scrolled out of the field, and the field drawn within the box's room
+                verify(input.contentWidth <= input.width, tables[t]);
+                var shown = input.width * input.transform[0].xScale;
+                verify(shown <= box.textRoom + 0.5, tables[t] + ": " + shown + " > " + box.textRoom);
+                // small amounts keep the full size
+                if (data.amount < 100000)
+                    compare(input.transform[0].xScale, 1);
+            }
         }
 
         function test_remove() {
@@ -393,9 +440,9 @@ Item {
             compare(table.positions[5].x + table.positions[5].w, table.width - 20);
             // right of the caption a border trades width between its two columns
             dragBorder(table, 2, -50);
-            compare(table.positions[3].w, 130);
+            compare(table.positions[3].w, 150);
             dragBorder(table, 3, -30);
-            compare(table.positions[3].w, 100);
+            compare(table.positions[3].w, 120);
             compare(table.positions[4].w, 150);
             dragBorder(table, 4, -20);
             compare(table.positions[4].w, 130);

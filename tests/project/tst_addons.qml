@@ -14,9 +14,14 @@ Item {
         property real eur: 59.16
         property real usd: 48.96
         property int changes: 0
+        property string message: ""
 
         function resultChanged() {
             ++changes;
+        }
+
+        function msg(text, timeout) {
+            message = text;
         }
     }
 
@@ -38,6 +43,7 @@ Item {
             resultPanel.currentTab = 0;
             mainWindow.changes = 0;
             mainWindow.currency = 0;
+            mainWindow.message = "";
         }
 
         function test_catalogue() {
@@ -135,10 +141,15 @@ Item {
             compare(list.get(1).caption, "Комплект 3/4\" прямой\nЦвет: темная бронза, размер: 1/2\u201d");
         }
 
-        function test_merged_amounts_may_exceed_the_box_limit() {
+        // held as the amount box holds it, and said so
+        function test_merged_amounts_stop_at_the_box_limit() {
+            AddonsCatalogue.addToSpec(26, 999999);
+            AddonsCatalogue.addToSpec(26, 1);
+            compare(resultPanel.specModel.get(0).amount, 1000000);
+            compare(mainWindow.message, "");
             AddonsCatalogue.addToSpec(26, 1000000);
-            AddonsCatalogue.addToSpec(26, 1000000);
-            compare(resultPanel.specModel.get(0).amount, 2000000);
+            compare(resultPanel.specModel.get(0).amount, 1000000);
+            compare(mainWindow.message, "Количество в позиции 1 ограничено 1 000 000 шт.");
         }
 
         function test_radiator_rows_never_merge() {

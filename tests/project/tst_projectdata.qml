@@ -15,6 +15,7 @@ Item {
         property var options
         property bool needSave: false
         property string fileName: ""
+        property string fileStamp: ""
         property string state: ""
         property int currency: 0
         property real eur: 91.79
@@ -353,6 +354,93 @@ Item {
             var path = newPath();
             Main.save(path);
             compare(App.load(path).spec.length, 1);
+        }
+
+        // the box names ten rows and counts the rest, so its button stays on the screen
+        function test_many_left_out_rows_are_counted() {
+            var rows = [];
+            for (var i = 0; i < 300; ++i)
+                rows.push({ id: i, isAddons: true, articul: "0000-" + i, amount: 1 });
+            Main.load(fileWithRows(rows));
+            var lines = loadError.text.split("\n");
+            compare(lines.length, 13);
+            compare(lines[1], "позиция 1: 0000-0");
+            compare(lines[10], "позиция 10: 0000-9");
+            compare(lines[11], "и ещё 290");
+            compare(lines[12], "При повторном сохранении проекта эти позиции будут удалены из файла.");
+        }
+
+        // amounts the boxes cannot hold are rows the panel could never have made
+        function test_amounts_beyond_the_boxes_are_left_out() {
+            var rows = [{ id: 0, isAddons: true, articul: "0320-1057S000", amount: 3000000000 },
+                        { id: 1, isAddons: true, articul: "0320-1057Z000", amount: 1000001 },
+                        { id: 2, isAddons: true, articul: "0320-1056S000", amount: 1000000 },
+                        storedRadiator({ amount: 1e21 })];
+            Main.load(fileWithRows(rows));
+            compare(resultPanel.specModel.count, 1);
+            compare(resultPanel.specModel.get(0).amount, 1000000);
+            compare(loadError.text.split("\n").length, 5);
+        }
+
+        // fields of the heading that are no texts read as empty; a long title stays a title
+        function test_header_fields_that_are_no_texts() {
+            var path = newPath();
+            verify(App.save(path, { signature: "KALVOR_V1", title: { a: 1 }, number: { b: 2 },
+                                    date: 1e308, name: ["x"], phone: 7, email: true, spec: [] }));
+            Main.load(path);
+            var options = mainWindow.options;
+            compare(options.title, "");
+            compare(options.date, "");
+            compare(options.name, "");
+            compare(options.phone, "");
+            compare(options.email, "");
+            var shown = Main.dialogOptions(options);
+            compare(shown.number, 0);
+            compare(shown.title, "");
+            compare(Main.prepareData().datestr, "");
+
+            var longTitle = new Array(2000001).join("x");
+            mainWindow.options = { title: longTitle, number: 1, date: "2015-03-05T00:00:00" };
+            var name = Main.projectName();
+            verify(name.length < 300, "a title of " + name.length + " characters");
+            verify(name.indexOf("\u2026 \u2116") > 0, name.substring(190));
+            // the file keeps all of it
+            compare(Main.prepareData(true).title.length, longTitle.length);
+        }
+
+        // a date text from a file goes back in the file's form: local time, no zone, no fraction
+        function test_dates_from_a_file_go_back_in_its_form_data() {
+            var instant = new Date("2015-03-05T21:30:00.000Z");
+            return [
+                { tag: "UTC with fraction", date: "2015-03-05T21:30:00.000Z",
+                  saved: Qt.formatDateTime(instant, "yyyy-MM-ddTHH:mm:ss") },
+                { tag: "zone", date: "2015-03-06T00:30:00+03:00",
+                  saved: Qt.formatDateTime(instant, "yyyy-MM-ddTHH:mm:ss") },
+                { tag: "the file's own form", date: "2015-03-05T00:00:00",
+                  saved: "2015-03-05T00:00:00" },
+                { tag: "no date", date: "вчера", saved: "вчера" }
+            ];
+        }
+        function test_dates_from_a_file_go_back_in_its_form(data) {
+            mainWindow.options = { title: "Дом", number: 3, date: data.date };
+            var path = newPath();
+            Main.save(path);
+            compare(App.load(path).date, data.saved);
+        }
+
+        function test_a_key_named_proto_is_carried() {
+            var path = newPath();
+            var record = JSON.parse('{"signature": "KALVOR_V1", "__proto__": {"a": 1}, "spec": []}');
+            verify(App.save(path, record));
+            verify(readText(path).indexOf('"__proto__"') > 0);
+            Main.load(path);
+            verify(Object.prototype.hasOwnProperty.call(mainWindow.options, "__proto__"));
+            compare(mainWindow.options.a, undefined);
+            var again = newPath();
+            Main.save(again);
+            var stored = App.load(again);
+            verify(Object.prototype.hasOwnProperty.call(stored, "__proto__"));
+            compare(JSON.stringify(stored["__proto__"]), '{"a":1}');
         }
 
         function test_spec_that_is_no_list_data() {

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QJSEngine>
 #include <QJsonDocument>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -233,6 +235,67 @@ private slots:
         QCOMPARE(code, 0);
         QCOMPARE(readAll(path), ProjectFile::serialize(record));
         QCOMPARE(readAll(foreign), QByteArray("theirs"));
+    }
+
+    // The same in-place write on a full disk: a project that needs more room fails and leaves
+    // every old byte; one that fits in the old room is written.
+    void writableFileInLockedFolderOnAFullDisk()
+    {
+        if (geteuid() != 0)
+            QSKIP("mounting a small file system needs root");
+        QTemporaryDir mountPoint(QStringLiteral("/tmp/kalvor-full-XXXXXX"));
+        QVERIFY(mountPoint.isValid());
+        const QByteArray where = mountPoint.path().toLocal8Bit();
+        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", where}) != 0)
+            QSKIP("no tmpfs can be mounted here");
+        const auto unmount = qScopeGuard([&] { QProcess::execute("umount", {where}); });
+
+        const QString path = mountPoint.filePath("project.epr");
+        const QVariantMap old{{"signature", ProjectFile::signature()},
+                              {"title", QString(3500, QChar('o'))}};
+        QVERIFY(ProjectFile::save(path, old));
+        const QByteArray earlier = readAll(path);
+        const uid_t nobody = 65534;
+        QCOMPARE(chown(path.toLocal8Bit().constData(), nobody, nobody), 0);
+        // the rest of the disk taken
+        QFile filler(mountPoint.filePath("filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size()) {
+        }
+        filler.close();
+        chmod(where.constData(), 0555);
+
+        const QVariantMap larger{{"signature", ProjectFile::signature()},
+                                 {"title", QString(12000, QChar('n'))}};
+        const QVariantMap smaller{{"signature", ProjectFile::signature()}, {"title", "s"}};
+        const int code = inChild([&] {
+            if (setgid(nobody) != 0 || setuid(nobody) != 0)
+                return 2;
+            if (ProjectFile::save(path, larger))
+                return 1;
+            if (readAll(path) != earlier)
+                return 3;
+            return ProjectFile::save(path, smaller) ? 0 : 4;
+        });
+        chmod(where.constData(), 0755);
+        QCOMPARE(code, 0);
+        QCOMPARE(readAll(path), ProjectFile::serialize(smaller));
+    }
+
+    // A pipe or a device is refused at once instead of blocking the program in the read.
+    void notARegularFile_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("pipe") << m_dir.filePath("pipe.epr");
+        QTest::newRow("device") << QStringLiteral("/dev/zero");
+    }
+    void notARegularFile()
+    {
+        QFETCH(QString, path);
+        if (path.endsWith("pipe.epr"))
+            QCOMPARE(mkfifo(path.toLocal8Bit().constData(), 0644), 0);
+        QCOMPARE(ProjectFile::load(path), QVariant(QStringLiteral("Not a regular file")));
     }
 
 private:

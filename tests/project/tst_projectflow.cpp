@@ -14,10 +14,13 @@
 #include <QJsonObject>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -85,6 +88,81 @@ ModalAnswerer *answerFileDialog(const QString &path, QObject *parent)
         },
         parent);
 }
+
+// Answers every modal widget that shows while it lives, as the user of one save-question row
+// would, and counts what showed: the save question is answered through the box's own button
+// ("Сохранить" unless told otherwise), the update's question "Да", the project file's save dialog
+// gets `savePath` (or is cancelled when it is empty), an open dialog gets `openPath` (or is
+// cancelled), a save error box is closed.
+class Answers : public QObject
+{
+public:
+    Answers(const QString &savePath, const QString &openPath, QObject *parent)
+        : QObject(parent), m_savePath(savePath), m_openPath(openPath)
+    {
+        connect(&m_timer, &QTimer::timeout, this, &Answers::poll);
+        m_timer.start(20);
+    }
+
+    // the answers to the save question and to overwriting a file changed elsewhere
+    QMessageBox::StandardButton question = QMessageBox::Save;
+    QMessageBox::StandardButton overwrite = QMessageBox::No;
+    int questions = 0;
+    int updateQuestions = 0;
+    int overwriteQuestions = 0;
+    int saveDialogs = 0;
+    int openDialogs = 0;
+    int saveErrors = 0;
+
+private:
+    void poll()
+    {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible() || m_answered.contains(w))
+            return;
+        m_answered << w;
+        if (auto *dialog = qobject_cast<QFileDialog *>(w)) {
+            const bool saving = dialog->acceptMode() == QFileDialog::AcceptSave;
+            ++(saving ? saveDialogs : openDialogs);
+            const QString path = saving ? m_savePath : m_openPath;
+            auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (path.isEmpty() || !edit) {
+                dialog->reject();
+                return;
+            }
+            edit->setText(path);
+            auto *buttons = dialog->findChild<QDialogButtonBox *>();
+            for (QAbstractButton *button : buttons->buttons()) {
+                if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) {
+                    button->click();
+                    return;
+                }
+            }
+            dialog->reject();
+        } else if (auto *box = qobject_cast<QMessageBox *>(w)) {
+            const QString title = box->windowTitle();
+            if (title == QStringLiteral("Проект изменен")) {
+                ++questions;
+                box->button(question)->click();
+            } else if (title == QStringLiteral("Подтверждение обновления")) {
+                ++updateQuestions;
+                box->button(QMessageBox::Yes)->click();
+            } else if (title == QStringLiteral("Файл проекта изменен")) {
+                ++overwriteQuestions;
+                box->button(overwrite)->click();
+            } else {
+                if (box->windowTitle() == QStringLiteral("Ошибка сохранения файла"))
+                    ++saveErrors;
+                box->button(QMessageBox::Ok)->click();
+            }
+        }
+    }
+
+    QString m_savePath;
+    QString m_openPath;
+    QTimer m_timer;
+    QList<QPointer<QWidget>> m_answered;
+};
 
 } // namespace
 
@@ -339,6 +417,234 @@ private slots:
         QCOMPARE(readJson(path), expected);
     }
 
+    // "Сохранить" in the save question: exactly one save, at most one file dialog, and the
+    // pending action only after a save that went into a file.
+    void saveQuestionSaveAnswer_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<QString>("pending");
+        QTest::addColumn<bool>("dialogNamed");
+        QTest::addColumn<bool>("writes");
+        for (const QString pending : {"close", "new", "open"}) {
+            for (const bool writes : {true, false}) {
+                const QString outcome = writes ? "written" : "write fails";
+                QTest::addRow("file set, %s, %s", qPrintable(pending), qPrintable(outcome))
+                    << true << pending << false << writes;
+                QTest::addRow("no file, %s, dialog named, %s", qPrintable(pending),
+                              qPrintable(outcome))
+                    << false << pending << true << writes;
+            }
+            QTest::addRow("no file, %s, dialog cancelled", qPrintable(pending))
+                << false << pending << false << false;
+        }
+    }
+    void saveQuestionSaveAnswer()
+    {
+        QFETCH(bool, named);
+        QFETCH(QString, pending);
+        QFETCH(bool, dialogNamed);
+        QFETCH(bool, writes);
+        const QString regular = m_folder + QStringLiteral("/plain.txt");
+        writeFile(regular, "x");
+        const QString target = writes ? m_folder + QStringLiteral("/question.epr")
+                                      : regular + QStringLiteral("/below.epr");
+        QFile::remove(m_folder + QStringLiteral("/question.epr"));
+        newProject();
+        QVERIFY(click(item("addons")));
+        addAccessory(1, 0);
+        if (named)
+            QVERIFY(m_window->setProperty("fileName", target));
+        QVERIFY(windowProperty("needSave").toBool());
+
+        // gone with the row, also when a check fails, so it answers nothing of the next
+        QScopedPointer<Answers> answers(
+            new Answers(dialogNamed ? target : QString(), QString(), nullptr));
+        const char *button = pending == "close" ? "close" : pending == "new" ? "new" : "open";
+        if (pending == "close")
+            QVERIFY(click(item("close", part("windowButtons"))));
+        else
+            QVERIFY(click(item(button)));
+        QTRY_COMPARE(answers->questions, 1);
+
+        const bool saved = writes && (named || dialogNamed);
+        if (saved) {
+            QTRY_VERIFY(!windowProperty("needSave").toBool());
+            QCOMPARE(windowProperty("fileName").toString(), target);
+            QCOMPARE(readJson(target).value("spec").toArray().size(), 1);
+            // the pending action ran, once
+            if (pending == "close")
+                QTRY_VERIFY(!m_window->isVisible());
+            else if (pending == "new")
+                QTRY_VERIFY(item("createButton") && item("createButton")->window()->isVisible());
+            else
+                QTRY_COMPARE(answers->openDialogs, 1);
+        } else if (!writes && (named || dialogNamed)) {
+            QTRY_COMPARE(answers->saveErrors, 1);
+        }
+        // whatever else would follow has had its chance to show
+        QTest::qWait(300);
+        QCOMPARE(answers->questions, 1);
+        QCOMPARE(answers->saveDialogs, named ? 0 : 1);
+        QCOMPARE(answers->saveErrors, !writes && (named || dialogNamed) ? 1 : 0);
+        QCOMPARE(answers->openDialogs, saved && pending == "open" ? 1 : 0);
+        if (!saved) {
+            // kept: open, modified, nothing else started
+            QVERIFY(m_window->isVisible());
+            QVERIFY(windowProperty("needSave").toBool());
+            QCOMPARE(windowProperty("fileName").toString(), named ? target : QString());
+            QQuickItem *create = item("createButton");
+            QVERIFY(!create || !create->window()->isVisible());
+            QVERIFY(!QFileInfo::exists(m_folder + QStringLiteral("/question.epr")));
+        }
+    }
+
+    // Opening B after "Сохранить" on the changed project A: B, with a row the loader refuses,
+    // keeps its bytes; the one save went into A.
+    void openAfterSaveLeavesTheOpenedFileAlone()
+    {
+        const QString a = m_folder + QStringLiteral("/a.epr");
+        const QString b = m_folder + QStringLiteral("/b.epr");
+        const QByteArray bytes =
+            "{\"date\": \"2015-03-05T00:00:00\", \"number\": 2, \"signature\": \"KALVOR_V1\", "
+            "\"title\": \"B\", \"spec\": [{\"id\": 0, \"isAddons\": true, \"articul\": "
+            "\"0320-1057S000\", \"amount\": 1}, {\"id\": 1, \"isAddons\": true, \"articul\": "
+            "\"0999-0000Z000\", \"amount\": 1}]}";
+        writeFile(b, bytes);
+        newProject();
+        QVERIFY(click(item("addons")));
+        addAccessory(1, 0);
+        QVERIFY(saveAs(a));
+        QTRY_COMPARE(windowProperty("fileName").toString(), a);
+        addAccessory(1, 0);
+        QVERIFY(windowProperty("needSave").toBool());
+
+        QScopedPointer<Answers> answers(new Answers(QString(), b, nullptr));
+        QVERIFY(click(item("open")));
+        QTRY_COMPARE(windowProperty("fileName").toString(), b);
+        QTRY_VERIFY(!windowProperty("needSave").toBool());
+        QTest::qWait(300);
+        QCOMPARE(answers->questions, 1);
+        QCOMPARE(answers->saveDialogs, 0);
+        QCOMPARE(readJson(a).value("spec").toArray().first().toObject().value("amount").toInt(), 2);
+        QFile file(b);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), bytes);
+        QCOMPARE(specModel()->property("count").toInt(), 1);
+    }
+
+    // The installer's launch ends the program: the save question comes first, and keeping
+    // the project (Cancel, a failed save) cancels the launch.
+    void updateAsksTheSaveQuestionFirst_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("writes");
+        QTest::addColumn<bool>("launch");
+        QTest::newRow("saved") << int(QMessageBox::Save) << true << true;
+        QTest::newRow("save fails") << int(QMessageBox::Save) << false << false;
+        QTest::newRow("discarded") << int(QMessageBox::Discard) << true << true;
+        QTest::newRow("cancelled") << int(QMessageBox::Cancel) << true << false;
+    }
+    void updateAsksTheSaveQuestionFirst()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, writes);
+        QFETCH(bool, launch);
+        const QString regular = m_folder + QStringLiteral("/plain.txt");
+        writeFile(regular, "x");
+        const QString target = writes ? m_folder + QStringLiteral("/update.epr")
+                                      : regular + QStringLiteral("/below.epr");
+        QFile::remove(target);
+        newProject();
+        QVERIFY(click(item("addons")));
+        addAccessory(1, 0);
+        QVERIFY(m_window->setProperty("fileName", target));
+        KalvorApplication::instance()->setMainWindow(m_window);
+
+        QScopedPointer<Answers> answers(new Answers(QString(), QString(), nullptr));
+        answers->question = QMessageBox::StandardButton(answer);
+        bool update = false;
+        KalvorApplication::instance()->onUpdateReady(&update);
+        QCOMPARE(answers->updateQuestions, 1);
+        QCOMPARE(answers->questions, 1);
+        QCOMPARE(update, launch);
+        QCOMPARE(QFileInfo::exists(target), answer == QMessageBox::Save && writes);
+        QCOMPARE(windowProperty("needSave").toBool(), answer != QMessageBox::Save || !writes);
+        QVERIFY(m_window->isVisible());
+
+        // an unchanged project asks nothing more
+        if (launch && answer == QMessageBox::Save) {
+            update = false;
+            KalvorApplication::instance()->onUpdateReady(&update);
+            QVERIFY(update);
+            QCOMPARE(answers->questions, 1);
+        }
+        KalvorApplication::instance()->setMainWindow(nullptr);
+    }
+
+    // Another window wrote the file since this one opened it: overwriting it is asked first.
+    void fileChangedElsewhereIsOverwrittenOnlyWhenConfirmed()
+    {
+        const QString path = m_folder + QStringLiteral("/shared.epr");
+        newProject();
+        QVERIFY(click(item("addons")));
+        addAccessory(1, 0);
+        QVERIFY(saveAs(path));
+        QTRY_COMPARE(windowProperty("fileName").toString(), path);
+        addAccessory(1, 0);
+
+        QScopedPointer<Answers> answers(new Answers(QString(), QString(), nullptr));
+        // saved again, unchanged on the disk: no question
+        QVERIFY(click(item("save")));
+        QTRY_VERIFY(!windowProperty("needSave").toBool());
+        QCOMPARE(answers->overwriteQuestions, 0);
+
+        const QByteArray theirs = "{\"signature\": \"KALVOR_V1\", \"title\": \"other window\"}\n";
+        writeFile(path, theirs);
+        addAccessory(1, 0);
+        QVERIFY(click(item("save")));
+        QTRY_COMPARE(answers->overwriteQuestions, 1);
+        QTest::qWait(200);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), theirs);
+        file.close();
+        QVERIFY(windowProperty("needSave").toBool());
+        QCOMPARE(answers->saveErrors, 0);
+
+        answers->overwrite = QMessageBox::Yes;
+        QVERIFY(click(item("save")));
+        QTRY_VERIFY(!windowProperty("needSave").toBool());
+        QCOMPARE(answers->overwriteQuestions, 2);
+        QCOMPARE(readJson(path).value("spec").toArray().first().toObject().value("amount").toInt(),
+                 3);
+    }
+
+    // A double click on "OO Calc": the second click arrives while the first export lets
+    // events through, and is ignored.
+    void doubleClickExportsOnce()
+    {
+        newProject();
+        QVERIFY(click(item("addons")));
+        addAccessory(1, 0);
+        m_env.clearOpenedFiles();
+        QVERIFY(click(item("export")));
+        QQuickItem *entry = item("exportEntry2");
+        QVERIFY(entry);
+        QTRY_VERIFY(entry->isVisible() && part("exportMenu")->property("height").toInt() > 150);
+        const QPointF at = entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2));
+        // queued now, delivered only once the first export processes events
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(
+                m_window,
+                new QMouseEvent(type, at, at, m_window->mapToGlobal(at.toPoint()), Qt::LeftButton,
+                                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                Qt::NoModifier));
+        QVERIFY(click(entry));
+        QTRY_COMPARE(m_env.openedFiles().size(), 1);
+        QTest::qWait(500);
+        QCOMPARE(m_env.openedFiles().size(), 1);
+    }
+
     void failedSaveChangesNothing()
     {
         newProject();
@@ -348,7 +654,17 @@ private slots:
         const QString regular = m_folder + QStringLiteral("/plain.txt");
         writeFile(regular, "x");
         QVERIFY(saveAs(regular + QStringLiteral("/below.epr")));
-        QTest::qWait(100);
+        // the failure is shown
+        QObject *box = nullptr;
+        QVERIFY(QTest::qWaitFor(
+            [this, &box] {
+                QSet<QObject *> seen;
+                box = findNamed(m_window, QStringLiteral("saveError"), seen);
+                return box && box->property("visible").toBool();
+            },
+            5000));
+        QVERIFY(box->property("text").toString().contains(regular + QStringLiteral("/below.epr")));
+        QMetaObject::invokeMethod(box, "close");
         QCOMPARE(windowProperty("fileName").toString(), QString());
         QVERIFY(windowProperty("needSave").toBool());
         QCOMPARE(m_window->title(), title);

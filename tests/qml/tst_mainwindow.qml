@@ -365,7 +365,7 @@ Item {
             verify(!part("export").enabled);
             verify(!part("print").enabled);
 
-            // Save tries to save and then runs the pending action whatever came of it
+            // Save writes the file, then runs the pending action
             addSpecRow();
             var path = TestEnv.tempPath() + "/question.epr";
             win.fileName = path;
@@ -465,6 +465,104 @@ Item {
             dragSplitter(80);
             compare(panel.y, win.minY + 100);
             compare(win.height - panel.y, 210);
+        }
+
+        // maximised, dragged to its lowest, restored: the panel stays inside the window
+        function test_splitter_follows_the_window_height() {
+            start();
+            acceptNewProject();
+            mouseClick(modelItem(0));
+            var panel = part("resultPanel");
+            win.height = 1060;
+            tryCompare(win, "height", 1060);
+            for (var i = 0; i < 20; ++i)
+                dragSplitter(40);
+            verify(panel.y > 860 - 200);
+            win.height = 860;
+            tryCompare(panel, "y", 860 - 200);
+            compare(panel.height, 200);
+            win.height = 600;
+            tryCompare(panel, "y", win.minY);
+            win.height = 860;
+            tryCompare(win, "height", 860);
+            compare(panel.y, win.minY);
+        }
+
+        // cleared while scrolled down: the total row shows 0 as after clearing a short list
+        function test_clear_scrolled_specification() {
+            start();
+            acceptNewProject();
+            mouseClick(modelItem(0));
+            for (var i = 0; i < 30; ++i)
+                addSpecRow();
+            var results = part("resultPanel");
+            results.currentTab = 1;
+            var list = findChild(results.specTable, "rows");
+            tryVerify(function() { return list.contentHeight > list.height; });
+            // scrolled by the wheel, as a user does: the scroll view keeps its own position
+            var scroller = findChild(results.specTable, "scroller");
+            for (i = 0; i < 40; ++i)
+                mouseWheel(scroller, scroller.width / 2, scroller.height / 2, 0, -120);
+            tryVerify(function() { return list.contentY > list.height; });
+            var clear = findChild(results, "clearButton");
+            mouseClick(clear);
+            var question = findChild(results, "clearQuestion");
+            tryCompare(question, "visible", true);
+            question.click(StandardButton.Yes);
+            compare(results.specModel.count, 0);
+            var total = findChild(results.specTable, "totalText");
+            tryVerify(function() {
+                var at = total.mapToItem(list, 0, 0);
+                return total.visible && at.y >= -1 && at.y + total.height <= list.height;
+            }, 2000, "the total row is outside the view");
+            compare(total.text, "0");
+        }
+
+        // a file whose heading holds no texts still opens the new-project dialog
+        function test_odd_heading_leaves_new_project_working() {
+            var path = TestEnv.tempPath() + "/odd-heading.epr";
+            verify(App.save(path, { signature: "KALVOR_V1", title: { a: 1 }, number: "x",
+                                    date: 1e308, spec: [] }));
+            start();
+            win.openFile(path);
+            tryCompare(win, "fileName", path);
+            click("new");
+            var dialog = part("projectDialog");
+            tryCompare(dialog, "visible", true);
+            compare(dialogPart("projectDialog", "titleField").text, "");
+            compare(dialogPart("projectDialog", "numberBox").value, 0);
+            mouseClick(dialogPart("projectDialog", "cancelButton"));
+            tryCompare(dialog, "visible", false);
+        }
+
+        // leaving a number box by a click elsewhere applies its limits at once, so the box,
+        // the caption and what is added agree
+        function test_click_elsewhere_ends_typing() {
+            start();
+            acceptNewProject();
+            mouseClick(modelItem(0));
+            var air = part("tempAirBox");
+            var input = findChild(air, "input");
+            // the keys go to the active window, which the project dialog was last
+            win.requestActivate();
+            tryCompare(win, "active", true);
+            typeInto(input, "5");
+            compare(input.text, "5");
+            verify(input.activeFocus);
+            compare(air.value, 20);
+            mouseClick(part("heading"));
+            compare(input.text, "10");
+            compare(air.value, 10);
+            var results = part("resultPanel");
+            verify(results.model.get(0).caption.indexOf("в помещении 10 ") > 0,
+                   results.model.get(0).caption);
+
+            // typed, then straight to the add button
+            typeInto(input, "7");
+            mouseClick(findChild(results, "addButton"));
+            compare(input.text, "10");
+            compare(results.specModel.count, 1);
+            compare(results.specModel.get(0).tempAir, 10);
         }
 
         function test_window_drag_strip() {

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -22,6 +23,18 @@ private:
         s.setValue(QStringLiteral("rates/url"), ratesUrl);
         s.setValue(QStringLiteral("rates/timeout"), 2000);
         s.setValue(QStringLiteral("update/url"), updateUrl);
+    }
+
+    // The built program on the shared X display, in the test's home.
+    void startOnDisplay(QProcess &program, const QStringList &arguments)
+    {
+        QProcessEnvironment env = m_env.processEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("QT_QUICK_BACKEND"));
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(m_env.path());
+        program.start(qEnvironmentVariable("KALVOR_PROGRAM_DIR") + QStringLiteral("/kalvor"),
+                      arguments);
     }
 
     QString closedPortUrl()
@@ -164,8 +177,9 @@ private slots:
         program.setProcessEnvironment(env);
         program.setWorkingDirectory(m_env.path());
         // KALVOR_PROGRAM names an installed program (the package check starts it by its link).
-        const QString path = qEnvironmentVariable(
-            "KALVOR_PROGRAM", qEnvironmentVariable("KALVOR_PROGRAM_DIR") + QStringLiteral("/kalvor"));
+        const QString path =
+            qEnvironmentVariable("KALVOR_PROGRAM", qEnvironmentVariable("KALVOR_PROGRAM_DIR") +
+                                                       QStringLiteral("/kalvor"));
         program.start(path, QStringList());
         QVERIFY(program.waitForStarted());
 
@@ -218,17 +232,61 @@ private slots:
         project.close();
 
         QProcess program;
-        QProcessEnvironment env = m_env.processEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.remove(QStringLiteral("QT_QUICK_BACKEND"));
-        program.setProcessEnvironment(env);
-        program.setWorkingDirectory(m_env.path());
-        program.start(qEnvironmentVariable("KALVOR_PROGRAM_DIR") + QStringLiteral("/kalvor"),
-                      {file});
+        startOnDisplay(program, {file});
         QVERIFY(program.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(X11Windows::findViewable(window), 30000);
         program.kill();
         program.waitForFinished();
+    }
+
+    // The window manager's close (Alt+F4, the taskbar) asks the save question like the close
+    // button; Cancel keeps the program, Discard ends it.
+    void windowManagerCloseOfAChangedProjectAsksFirst()
+    {
+        if (!X11Windows::available() || QStandardPaths::findExecutable("xdotool").isEmpty())
+            QSKIP("needs an X display and xdotool");
+        QFile project(m_env.path() + QStringLiteral("/changed.epr"));
+        QVERIFY(project.open(QIODevice::WriteOnly));
+        project.write("{\"date\": \"2026-12-01T00:00:00\", \"number\": 6, "
+                      "\"signature\": \"KALVOR_V1\", \"title\": \"Baня\", \"spec\": [{\"id\": 0, "
+                      "\"isAddons\": true, \"articul\": \"0320-1057S000\", \"amount\": 2}]}");
+        project.close();
+        QProcess program;
+        startOnDisplay(program, {project.fileName()});
+        QVERIFY(program.waitForStarted());
+        const QString title = QStringLiteral("KALVOR v0.9.0 - Baня №6 [changed.epr]");
+        QTRY_VERIFY_WITH_TIMEOUT(X11Windows::findViewable(title), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!X11Windows::findViewable(QStringLiteral("kalvor")), 30000);
+        // roubles to euro re-prices the project: it is changed now
+        const auto xdotool = [](const QStringList &arguments) {
+            return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+        };
+        QVERIFY(xdotool({"mousemove", "885", "75", "click", "1"}));
+        QTRY_VERIFY_WITH_TIMEOUT(X11Windows::findViewable(title + QLatin1Char('*')), 10000);
+        const quint32 window = X11Windows::findViewable(title + QLatin1Char('*'));
+
+        const QString question = QStringLiteral("Проект изменен");
+        QVERIFY(X11Windows::requestClose(window));
+        QTRY_VERIFY_WITH_TIMEOUT(X11Windows::findViewable(question), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(X11Windows::inputFocus(), X11Windows::findViewable(question),
+                                  10000);
+        QVERIFY(xdotool({"key", "Escape"}));
+        QTRY_VERIFY_WITH_TIMEOUT(!X11Windows::findViewable(question), 10000);
+        QVERIFY(!program.waitForFinished(500));
+        QVERIFY(X11Windows::findViewable(title + QLatin1Char('*')));
+
+        QVERIFY(X11Windows::requestClose(window));
+        QTRY_VERIFY_WITH_TIMEOUT(X11Windows::findViewable(question), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(X11Windows::inputFocus(), X11Windows::findViewable(question),
+                                  10000);
+        // the focus starts on "Сохранить"; the next button is "Отклонить"
+        QVERIFY(xdotool({"key", "--delay", "50", "Tab", "space"}));
+        QVERIFY(program.waitForFinished(15000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        // given up, not saved
+        QVERIFY(project.open(QIODevice::ReadOnly));
+        QVERIFY(project.readAll().startsWith("{\"date\""));
     }
 
 private:

@@ -174,3 +174,13 @@ uint X11Windows::contentHash(quint32 window, double fromHeight)
                                 size_t(xcb_get_image_data_length(image.get())), 1);
     return hash | 1u; // never 0, which stands for unread
 }
+
+quint32 X11Windows::inputFocus()
+{
+    Connection conn;
+    if (!conn.c)
+        return 0;
+    std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> reply(
+        xcb_get_input_focus_reply(conn.c, xcb_get_input_focus(conn.c), nullptr), &std::free);
+    return reply ? reply->focus : 0;
+}

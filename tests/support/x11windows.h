@@ -30,6 +30,9 @@ public:
     static bool windowManagerRunning();
     // Whether the window carries a picture for task bars and window switchers.
     static bool hasIcon(quint32 window);
+    // The window that holds the keyboard focus, or 0; keys sent before a new window has it go
+    // to the one before.
+    static quint32 inputFocus();
     // Asks a window to close, as a window manager's close button does.
     static bool requestClose(quint32 window);
 };
