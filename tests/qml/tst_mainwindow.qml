@@ -474,18 +474,20 @@ Item {
             mouseClick(modelItem(0));
             var panel = part("resultPanel");
             win.height = 1060;
-            tryCompare(win, "height", 1060);
+            // the scene follows the window once the window has taken its new size
+            tryCompare(win, "sceneHeight", 1060);
             for (var i = 0; i < 20; ++i)
                 dragSplitter(40);
             verify(panel.y > 860 - 200);
             win.height = 860;
             tryCompare(panel, "y", 860 - 200);
             compare(panel.height, 200);
+            // lower than the design: the scene is scaled down whole, the panel stays inside it
             win.height = 600;
-            tryCompare(panel, "y", win.minY);
-            win.height = 860;
-            tryCompare(win, "height", 860);
-            compare(panel.y, win.minY);
+            tryCompare(win.contentItem, "scale", 600 / 860);
+            compare(win.sceneHeight, 860);
+            compare(panel.y, 860 - 200);
+            compare(panel.height, 200);
         }
 
         // cleared while scrolled down: the total row shows 0 as after clearing a short list
