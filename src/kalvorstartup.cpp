@@ -114,6 +114,8 @@ int kalvorMain(int argc, char *argv[], const QUrl &mainScene)
     auto *splash = new QSplashScreen(*splashPixmap);
     splash->show();
     QCoreApplication::processEvents();
+    // The platform has read the renderer's hint by its first window.
+    SceneRenderer::clearPlatformHint();
 
     // 6. The framework's Russian texts; lives until the process ends.
     auto *translator = new QTranslator;

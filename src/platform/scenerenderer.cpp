@@ -4,6 +4,10 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
+namespace {
+bool platformHintSet = false;
+} // namespace
+
 bool SceneRenderer::onlySoftwareRaster(const QString &deviceFolder)
 {
 #ifdef Q_OS_WIN
@@ -30,6 +34,15 @@ void SceneRenderer::choose()
     QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
     // Nothing draws with OpenGL then: the X11 platform need not load it, a good part of the
     // start-up on such a machine.
-    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION")) {
         qputenv("QT_XCB_GL_INTEGRATION", "none");
+        platformHintSet = true;
+    }
+}
+
+void SceneRenderer::clearPlatformHint()
+{
+    if (platformHintSet)
+        qunsetenv("QT_XCB_GL_INTEGRATION");
+    platformHintSet = false;
 }

@@ -15,6 +15,10 @@ public:
     // Takes the software renderer on such a machine unless the user chose a renderer; called
     // before the GUI application is made.
     static void choose();
+    // Once the first window is shown: takes back what choose() told the platform through the
+    // environment (read when the first window is made), so that programs started from here
+    // (the office suite, an installer) do not inherit it.
+    static void clearPlatformHint();
 };
 
 #endif
