@@ -1,5 +1,6 @@
 // Start-up time of the program against an empty Qt Quick window, each from process start until
 // its window is viewable on the X display; runs alternate and the medians are compared.
+#include "kalvorversion.h"
 #include "testenvironment.h"
 #include "x11windows.h"
 
@@ -68,7 +69,7 @@ int main(int argc, char *argv[])
     QVector<double> program, floor;
     for (int i = 0; i < runs; ++i) {
         floor << timeToWindow(empty, QStringLiteral("bench-empty"), env);
-        program << timeToWindow(kalvor, QStringLiteral("KALVOR v0.9.0"), env);
+        program << timeToWindow(kalvor, QStringLiteral("KALVOR v" KALVOR_VERSION), env);
     }
     const double p = median(program), f = median(floor);
     std::printf("start-up until the main window is visible: program %.1f ms, empty window %.1f ms,"

@@ -1,6 +1,7 @@
 // Saving and opening projects as a user does it: the real main window, its menu buttons, the
 // file dialogs answered by typing a path, and files read back from the disk.
 #include "kalvorapplication.h"
+#include "kalvorversion.h"
 #include "modalanswerer.h"
 #include "testenvironment.h"
 
@@ -240,7 +241,7 @@ private slots:
     {
         QCoreApplication::setApplicationName(QStringLiteral("kalvor"));
         QCoreApplication::setOrganizationName(QStringLiteral("dornvik"));
-        QCoreApplication::setApplicationVersion(QStringLiteral("0.9.0"));
+        QCoreApplication::setApplicationVersion(QStringLiteral(KALVOR_VERSION));
         m_folder = m_env.tempPath() + QStringLiteral("/Проекты");
         QVERIFY(QDir().mkpath(m_folder));
     }
