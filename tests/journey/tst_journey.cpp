@@ -452,7 +452,8 @@ void TestJourney::typePathAndConfirm(const QString &dialog, const QSize &size, c
     m_desktop.type(path, 40);
     for (int attempt = 0; attempt < 3 && m_desktop.hasWindow(dialog, size); ++attempt) {
         m_desktop.key(QStringLiteral("Return"));
-        QTest::qWaitFor([&] { return !m_desktop.hasWindow(dialog, size); }, 1500);
+        if (QTest::qWaitFor([&] { return !m_desktop.hasWindow(dialog, size); }, 1500))
+            break;
     }
     QVERIFY2(!m_desktop.hasWindow(dialog, size),
              qPrintable(dialog + QStringLiteral(" stays open")));

@@ -143,7 +143,7 @@ private:
         QQuickItem *create = item("createButton");
         QVERIFY(create);
         QTRY_VERIFY(create->window()->isVisible());
-        QTest::qWaitForWindowExposed(create->window());
+        QVERIFY(QTest::qWaitForWindowExposed(create->window()));
         QVERIFY(click(create));
         QTRY_COMPARE(windowProperty("state").toString(), QStringLiteral("main"));
     }
@@ -232,7 +232,9 @@ private:
             return QString();
         const QString text = box->property("text").toString();
         QMetaObject::invokeMethod(box, "close");
-        QTest::qWaitFor([box] { return !box->property("visible").toBool(); }, 2000);
+        // a box that stays open fails the caller's comparison and says why
+        if (!QTest::qWaitFor([box] { return !box->property("visible").toBool(); }, 2000))
+            return text + QStringLiteral(" [the box stays open]");
         return text;
     }
 
@@ -427,7 +429,7 @@ private slots:
         QCOMPARE(part("dateField")->property("text").toString(), QStringLiteral("05.03.2015"));
         QCOMPARE(part("titleField")->property("text").toString(), QStringLiteral("Дача"));
         QCOMPARE(part("numberBox")->property("value").toInt(), 41);
-        QTest::qWaitForWindowExposed(cancel->window());
+        QVERIFY(QTest::qWaitForWindowExposed(cancel->window()));
         QVERIFY(click(cancel));
         QTRY_VERIFY(!cancel->window()->isVisible());
         QCOMPARE(specModel()->property("count").toInt(), 2);
