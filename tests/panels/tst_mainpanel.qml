@@ -1,15 +1,15 @@
 import QtQuick 2.5
 import QtTest 1.0
 import "../../qml/elements"
+import "../support"
 
 // The parameter panel with a real result panel beside it, as the main window holds them;
 // the panel is driven through its lists and boxes as a user would.
-Item {
+StandIns.MainWindow {
     id: mainWindow
 
-    property int currency: 0
-    property real eur: 80.5
-    property real usd: 60
+    eur: 80.5
+    usd: 60
 
     width: 1366
     height: 860

@@ -1,0 +1,30 @@
+import QtQuick 2.15
+
+// Stand-ins for the main window and the result panel, which the script modules reach by the
+// ids `mainWindow` and `resultPanel`: a test declares one under that id and sets what it needs.
+QtObject {
+    component MainWindow: Item {
+        property var options
+        property bool needSave: false
+        property string fileName: ""
+        property string state: ""
+        property int currency: 0
+        property real eur: 1.0
+        property real usd: 1.0
+        property int changes: 0
+
+        function resultChanged() {
+            ++changes;
+        }
+    }
+
+    component ResultPanel: Item {
+        property int currentTab: 0
+        property ListModel model: ListModel {}
+        property ListModel specModel: ListModel {}
+
+        function appendToSpec(rows) {
+            specModel.append(rows);
+        }
+    }
+}
