@@ -65,14 +65,14 @@ int main(int argc, char **argv)
     QStringList written;
     for (const RadiatorModel &model : catalogue.models()) {
         for (const RadiatorType &type : model.types) {
-            written << "samples/" + type.sample + ".png"
-                    << "passports/" + type.sample + ".pdf";
-            const QString picture = out.filePath("samples/" + type.sample + ".png");
+            written << "samples/" + type.sample + ".png";
+            const QString picture = out.filePath(written.last());
             if (!writePicture(RadiatorPainter(model, type).picture(QSize(600, 600)), picture)) {
                 err << "cannot write " << picture << "\n";
                 return 1;
             }
-            const QString sheet = out.filePath("passports/" + type.sample + ".pdf");
+            written << "passports/" + type.sample + ".pdf";
+            const QString sheet = out.filePath(written.last());
             DatasheetWriter datasheet(catalogue, model, type);
             if (!datasheet.write(sheet)) {
                 err << "cannot write " << sheet << "\n";
@@ -80,7 +80,7 @@ int main(int argc, char **argv)
             }
         }
         written << "drawings/" + model.text.toLower() + ".pdf";
-        const QString drawing = out.filePath("drawings/" + model.text.toLower() + ".pdf");
+        const QString drawing = out.filePath(written.last());
         DrawingWriter writer(catalogue, model);
         if (!writer.write(drawing)) {
             err << "cannot write " << drawing << "\n";
