@@ -105,7 +105,7 @@ StandIns.MainWindow {
         }
 
         function togglePatina() {
-            waitForRendering(mainPanel);
+            verify(waitForRendering(mainPanel), "no frame");
             mouseClick(findChild(child("patinaBox"), "boxArea"));
         }
 
@@ -127,7 +127,7 @@ StandIns.MainWindow {
             resultPanel.resetCalc();
             rowSpy.clear();
             // the grid lays its rows out again before the next frame
-            waitForRendering(mainPanel);
+            verify(waitForRendering(mainPanel), "no frame");
         }
 
         function test_firstView() {
