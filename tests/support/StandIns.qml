@@ -12,9 +12,15 @@ QtObject {
         property real eur: 1.0
         property real usd: 1.0
         property int changes: 0
+        property string message: ""
 
         function resultChanged() {
             ++changes;
+        }
+
+        // the status line: the last message shown
+        function msg(text, timeout) {
+            message = text;
         }
     }
 
