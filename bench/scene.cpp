@@ -6,6 +6,7 @@
 //        (one row only, and no memory runs, when a row is named: for a profiler)
 //        bench_scene --memory [project]   (child: prints its peak resident size in kB)
 #include "kalvorapplication.h"
+#include "kalvorversion.h"
 #include "modalanswerer.h"
 #include "platform/scenerenderer.h"
 #include "projectfile.h"
@@ -513,7 +514,7 @@ void identity()
     QCoreApplication::setApplicationName(QStringLiteral("kalvor"));
     QCoreApplication::setOrganizationName(QStringLiteral("dornvik"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("dornvik.ru"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("0.9.0"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KALVOR_VERSION));
 }
 
 int memoryChild(int argc, char *argv[])

@@ -1,6 +1,7 @@
 // Start-up of the program against two floors (an empty Qt Quick window and a QML window with one
 // line of text), each from process start until its window shows its complete first picture:
 // the pixels as they finally are. Runs alternate; medians are compared.
+#include "kalvorversion.h"
 #include "testenvironment.h"
 #include "x11windows.h"
 
@@ -114,7 +115,7 @@ int main(int argc, char *argv[])
             complete.push_back(s.complete);
         }
     } program, empty, text, programOpen, textOpen, programRows, textRows;
-    const QString programTitle = QStringLiteral("KALVOR v0.9.0");
+    const QString programTitle = QStringLiteral("KALVOR v" KALVOR_VERSION);
     for (int i = 0; i < runs; ++i) {
         empty.add(startOf(floor, {}, QStringLiteral("bench-empty"), env));
         text.add(startOf(floor, {QStringLiteral("--text")}, QStringLiteral("bench-text"), env));

@@ -2,6 +2,7 @@
 // Windows-1251: the copied template, the project name and the export record.
 
 #include "calcpayload.h"
+#include "calcresult.h"
 #include "odsarchive.h"
 #include "odscontent.h"
 #include "platform/shellopener.h"
@@ -15,34 +16,23 @@
 #define OFFICE_EXPORT_API __attribute__((visibility("default")))
 #endif
 
-namespace {
-enum Result
-{
-    Done = 0,
-    OpenerFailed = -1,
-    NoCodec = -2,
-    TemplateUnreadable = -3,
-    WriteFailed = -4,
-};
-} // namespace
-
 extern "C" OFFICE_EXPORT_API int toCalc(char *path, char *name, char *data)
 {
     Q_UNUSED(name)
     QTextCodec *codec = QTextCodec::codecForName("Windows-1251");
     if (!codec)
-        return NoCodec;
+        return CalcResult::NoCodec;
     if (!path || !data)
-        return TemplateUnreadable;
+        return CalcResult::TemplateUnreadable;
     const QString file = codec->toUnicode(path);
     const CalcPayload payload = CalcPayload::decode(QByteArray(data));
 
     OdsArchive archive;
     OdsContent content;
     if (!archive.load(file) || !content.parse(archive.content()))
-        return TemplateUnreadable;
+        return CalcResult::TemplateUnreadable;
     content.fill(payload.header, payload.rows, QLocale::system().decimalPoint());
     if (!archive.save(file, content.toXml()))
-        return WriteFailed;
-    return ShellOpener::open(file) ? Done : OpenerFailed;
+        return CalcResult::WriteFailed;
+    return ShellOpener::open(file) ? CalcResult::Done : CalcResult::OpenerFailed;
 }

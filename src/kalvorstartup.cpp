@@ -1,6 +1,7 @@
 #include "kalvorstartup.h"
 
 #include "kalvorapplication.h"
+#include "kalvorversion.h"
 #include "platform/scenerenderer.h"
 #include "settingsfile.h"
 #include "updater/qupdater.h"
@@ -25,10 +26,6 @@
 #endif
 
 namespace {
-const int versionMajor = 0;
-const int versionRevision = 9;
-const int versionBuild = 0;
-
 void splashMessage(QSplashScreen *splash, const QString &text)
 {
     splash->showMessage(text, Qt::AlignBottom | Qt::AlignLeft, Qt::gray);
@@ -67,8 +64,7 @@ int kalvorMain(int argc, char *argv[], const QUrl &mainScene)
     QCoreApplication::setApplicationName(QStringLiteral("kalvor"));
     QCoreApplication::setOrganizationName(QStringLiteral("dornvik"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("dornvik.ru"));
-    QCoreApplication::setApplicationVersion(
-        QStringLiteral("%1.%2.%3").arg(versionMajor).arg(versionRevision).arg(versionBuild));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KALVOR_VERSION));
 
     // A settings file that cannot be decoded would end the program at its first read: it is
     // set aside, and the program starts with its defaults.
@@ -174,8 +170,8 @@ int kalvorMain(int argc, char *argv[], const QUrl &mainScene)
     // 15.-17. The update check starts before its signals are connected, so the manifest
     // request never flashes a progress dialog.
     splashMessage(splash, QObject::tr("  Проверка обновления..."));
-    auto *updater = new QUpdater(versionMajor, versionRevision, versionBuild, updateManifestUrl(),
-                                 QStringLiteral("ru"), nullptr);
+    auto *updater = new QUpdater(KALVOR_VERSION_MAJOR, KALVOR_VERSION_MINOR, KALVOR_VERSION_PATCH,
+                                 updateManifestUrl(), QStringLiteral("ru"), nullptr);
     updater->checkUpdates();
     QObject::connect(updater, &QUpdater::needUpdate, kalvor, &KalvorApplication::onNeedUpdate,
                      Qt::DirectConnection);

@@ -3,6 +3,7 @@
 #include "officeexport.h"
 
 #include "exportpayload.h"
+#include "office_export/calcresult.h"
 
 #include <QCoreApplication>
 #include <QLibrary>
@@ -122,16 +123,16 @@ bool OfficeExport::exportCalc(const ExportPayload &payload)
         payload.data.isEmpty() ? QByteArray("dornvik") : calcText(payload.data.first());
     QByteArray data = calcData(payload);
     const int result = toCalc(path.data(), name.data(), data.data());
-    if (result == -1 || result == -2) {
+    if (result == CalcResult::OpenerFailed || result == CalcResult::NoCodec) {
         m_errorText = tr("Ошибка выгрузки! Возможно не установлена соответствующая офисная "
                          "программа.");
         return false;
     }
-    if (result == -3) {
+    if (result == CalcResult::TemplateUnreadable) {
         m_errorText = tr("Ошибка загрузки шаблона.");
         return false;
     }
-    if (result < -3) {
+    if (result < CalcResult::TemplateUnreadable) {
         m_errorText = QStringLiteral("#%1").arg(result);
         return false;
     }

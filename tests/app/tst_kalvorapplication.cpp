@@ -1,4 +1,5 @@
 #include "kalvorapplication.h"
+#include "kalvorversion.h"
 #include "modalanswerer.h"
 #include "rates/jcbrcurrency.h"
 #include "testenvironment.h"
@@ -22,7 +23,7 @@ private slots:
     {
         QCoreApplication::setApplicationName(QStringLiteral("kalvor"));
         QCoreApplication::setOrganizationName(QStringLiteral("dornvik"));
-        QCoreApplication::setApplicationVersion(QStringLiteral("0.9.0"));
+        QCoreApplication::setApplicationVersion(QStringLiteral(KALVOR_VERSION));
         m_app.reset(new KalvorApplication);
     }
 
@@ -81,9 +82,10 @@ private slots:
 
     void title()
     {
-        QCOMPARE(m_app->title(), QStringLiteral("KALVOR v0.9.0"));
-        QCOMPARE(m_app->title(QString()), QStringLiteral("KALVOR v0.9.0"));
-        QCOMPARE(m_app->title(QStringLiteral("Дом №3")), QStringLiteral("KALVOR v0.9.0 - Дом №3"));
+        QCOMPARE(m_app->title(), QStringLiteral("KALVOR v" KALVOR_VERSION));
+        QCOMPARE(m_app->title(QString()), QStringLiteral("KALVOR v" KALVOR_VERSION));
+        QCOMPARE(m_app->title(QStringLiteral("Дом №3")),
+                 QStringLiteral("KALVOR v" KALVOR_VERSION " - Дом №3"));
     }
 
     void projectSuffix_data()

@@ -1,9 +1,6 @@
 #include "excelserver.h"
 
 #include "modelobject.h"
-#include "platform/automationfactory.h"
-
-#include <QFileInfo>
 
 namespace {
 
@@ -442,15 +439,11 @@ bool ExcelWorkbook::object(const QString &name, const QVariantList &, ModelObjec
 
 } // namespace
 
-ExcelServer::ExcelServer(QObject *parent) : QObject(parent)
+ExcelServer::ExcelServer(QObject *parent)
+    : OfficeServer(
+          progId, QStringLiteral("Sorry, we couldn't find %1."),
+          [this](QObject *parent) { return new ExcelApplication(this, parent); }, parent)
 {
-    AutomationFactory::registerServer(
-        progId, [this](QObject *parent) { return new ExcelApplication(this, parent); });
-}
-
-ExcelServer::~ExcelServer()
-{
-    AutomationFactory::unregisterServer(progId);
 }
 
 void ExcelServer::setSource(const QString &fodsPath, Prepare prepare)
@@ -459,23 +452,13 @@ void ExcelServer::setSource(const QString &fodsPath, Prepare prepare)
     m_prepare = std::move(prepare);
 }
 
-void ExcelServer::withhold(const QString &typeDotMember)
+bool ExcelServer::load(const QString &fodsPath, QString *error)
 {
-    m_missing.insert(typeDotMember.toLower());
-}
-
-bool ExcelServer::open(const QString &path, QString *error)
-{
-    if (!QFileInfo(path).isFile()) {
-        *error = QStringLiteral("Sorry, we couldn't find %1.").arg(path);
-        return false;
-    }
     WorkbookData book;
-    if (!WorkbookData::loadFods(m_source, &book, error))
+    if (!WorkbookData::loadFods(fodsPath, &book, error))
         return false;
     if (m_prepare)
         m_prepare(book);
     books << book;
-    openedPaths << path;
     return true;
 }

@@ -5,7 +5,7 @@
 #include "reports/exportpayload.h"
 #include "reports/officeexport.h"
 #include "reports/sellerdetails.h"
-#include "testenvironment.h"
+#include "templatefill.h"
 
 #include <QtTest>
 #include <functional>
@@ -34,35 +34,7 @@ private:
         return p;
     }
 
-    // Runs the filler on a real copy of the shipped template; the model reads the template's
-    // flat ODF source in its place.
-    bool run(const ExportPayload &p, QString *errorText, const QString &fileName = QString())
-    {
-        const QString path =
-            fileName.isNull() ? m_env.tempPath() + "/05_03_2026_kalvor.xls" : fileName;
-        if (fileName.isNull()) {
-            QFile::remove(path);
-            if (!QFile::copy(":/templates/ru/template.xls", path))
-                return false;
-        }
-        OfficeExport exporter(0, path);
-        const bool ok = exporter.runExport(p);
-        *errorText = exporter.errorText();
-        return ok;
-    }
-
-    static void checkNothingLeftBehind()
-    {
-        QCOMPARE(ModelObject::liveObjects(), 0);
-        QCOMPARE(ModelObject::unknownMembers().join(", "), QString());
-    }
-
-    QString source() const
-    {
-        return qEnvironmentVariable("KALVOR_SOURCE_DIR") + "/tools/templates/ru/template_xls.fods";
-    }
-
-    TestEnvironment m_env;
+    TemplateFill m_fill{0, QStringLiteral("template.xls"), QStringLiteral("template_xls.fods")};
 
 private slots:
     void init() { ModelObject::clearUnknownMembers(); }
@@ -70,13 +42,13 @@ private slots:
     void oneRowFillsTheTemplateRow()
     {
         ExcelServer excel;
-        excel.setSource(source());
+        excel.setSource(m_fill.source());
         std::unique_ptr<ModalAnswerer> noBox(ModalAnswerer::pressButton(QMessageBox::Ok));
         QString error;
-        QVERIFY(run(payload(1), &error));
+        QVERIFY(m_fill.run(payload(1), &error));
         QVERIFY(!noBox->answered());
         QCOMPARE(error, QString());
-        checkNothingLeftBehind();
+        TemplateFill::checkNothingLeftBehind();
 
         QCOMPARE(excel.copies, 0);
         QCOMPARE(excel.insertedAt, QVector<int>());
@@ -107,10 +79,10 @@ private slots:
     void threeRowsAreContiguousAndSummed()
     {
         ExcelServer excel;
-        excel.setSource(source());
+        excel.setSource(m_fill.source());
         QString error;
-        QVERIFY(run(payload(3), &error));
-        checkNothingLeftBehind();
+        QVERIFY(m_fill.run(payload(3), &error));
+        TemplateFill::checkNothingLeftBehind();
 
         QCOMPARE(excel.copies, 2);
         QCOMPARE(excel.insertedAt, QVector<int>({12, 13}));
@@ -137,16 +109,16 @@ private slots:
     void headerTokensInOrderAndEveryCellWritten()
     {
         ExcelServer excel;
-        excel.setSource(source());
+        excel.setSource(m_fill.source());
         QString error;
         ExportPayload p = payload(1, "Заказ $5");
         p.data = p.data.mid(0, 8);
-        QVERIFY(run(p, &error));
+        QVERIFY(m_fill.run(p, &error));
         const auto &book = excel.books.at(0);
         const auto &sheet = book.sheets.at(0);
         QCOMPARE(sheet.text(7, 9), QString("Заказ iv@example\n№ 17 от 05.03.2026"));
         WorkbookData original;
-        QVERIFY(WorkbookData::loadFods(source(), &original, &error));
+        QVERIFY(WorkbookData::loadFods(m_fill.source(), &original, &error));
         QCOMPARE(sheet.text(7, 1), original.sheets[0].text(7, 1));
         QCOMPARE(sheet.text(7, 1), QString("$8"));
         QVERIFY(excel.writes.contains({7, 1}));
@@ -156,11 +128,11 @@ private slots:
     void valuesNeverBecomeFormulas()
     {
         ExcelServer excel;
-        excel.setSource(source());
+        excel.setSource(m_fill.source());
         ExportPayload p = payload(1, "=HYPERLINK(\"http://x\")");
         p.rows[0][ExportPayload::Caption] = "=1+1";
         QString error;
-        QVERIFY(run(p, &error));
+        QVERIFY(m_fill.run(p, &error));
         const auto &sheet = excel.books.at(0).sheets.at(0);
         QCOMPARE(sheet.text(7, 9), QString("=HYPERLINK(\"http://x\")\n№ 17 от 05.03.2026"));
         QCOMPARE(sheet.formula(7, 9), QString());
@@ -200,10 +172,10 @@ private slots:
         QFETCH(int, column);
         QFETCH(QString, expected);
         ExcelServer excel;
-        excel.setSource(source(), prepare);
+        excel.setSource(m_fill.source(), prepare);
         QString error;
-        QVERIFY(run(payload(1), &error));
-        checkNothingLeftBehind();
+        QVERIFY(m_fill.run(payload(1), &error));
+        TemplateFill::checkNothingLeftBehind();
         const auto &sheet = excel.books.at(0).sheets.at(0);
         QCOMPARE(sheet.text(11, column), expected);
         QCOMPARE(sheet.text(11, 3), QString("Радиатор 0"));
@@ -242,14 +214,14 @@ private slots:
         QFETCH(QString, box);
         std::unique_ptr<ExcelServer> excel(server ? new ExcelServer : nullptr);
         if (excel) {
-            excel->setSource(source(), prepare);
+            excel->setSource(m_fill.source(), prepare);
             if (!withheld.isEmpty())
                 excel->withhold(withheld);
         }
-        const QString missing = m_env.tempPath() + "/gone.xls";
+        const QString missing = m_fill.tempPath() + "/gone.xls";
         std::unique_ptr<ModalAnswerer> answerer(ModalAnswerer::pressButton(QMessageBox::Ok));
         QString error;
-        QVERIFY(!run(payload(2), &error, missingFile ? missing : QString()));
+        QVERIFY(!m_fill.run(payload(2), &error, missingFile ? missing : QString()));
         QCOMPARE(error, errorText);
         // Only errors of the application and of the workbook collection reach the user.
         QCOMPARE(answerer->answered(), !box.isEmpty());
@@ -257,7 +229,7 @@ private slots:
             QCOMPARE(answerer->title(), QString("Ошибка выгрузки отчета"));
             QCOMPARE(answerer->text(), box.arg(missing));
         }
-        checkNothingLeftBehind();
+        TemplateFill::checkNothingLeftBehind();
         if (excel)
             QVERIFY(!excel->visible);
     }

@@ -3,7 +3,7 @@
 #include "modelobject.h"
 #include "reports/exportpayload.h"
 #include "reports/officeexport.h"
-#include "testenvironment.h"
+#include "templatefill.h"
 #include "wordserver.h"
 
 #include <QtTest>
@@ -32,32 +32,6 @@ private:
         return p;
     }
 
-    bool run(const ExportPayload &p, QString *errorText, const QString &fileName = QString())
-    {
-        const QString path =
-            fileName.isNull() ? m_env.tempPath() + "/05_03_2026_kalvor.doc" : fileName;
-        if (fileName.isNull()) {
-            QFile::remove(path);
-            if (!QFile::copy(":/templates/ru/template.doc", path))
-                return false;
-        }
-        OfficeExport exporter(1, path);
-        const bool ok = exporter.runExport(p);
-        *errorText = exporter.errorText();
-        return ok;
-    }
-
-    static void checkNothingLeftBehind()
-    {
-        QCOMPARE(ModelObject::liveObjects(), 0);
-        QCOMPARE(ModelObject::unknownMembers().join(", "), QString());
-    }
-
-    QString source() const
-    {
-        return qEnvironmentVariable("KALVOR_SOURCE_DIR") + "/tools/templates/ru/template_doc.fodt";
-    }
-
     static QStringList tokenSearches()
     {
         QStringList searches;
@@ -66,7 +40,7 @@ private:
         return searches;
     }
 
-    TestEnvironment m_env;
+    TemplateFill m_fill{1, QStringLiteral("template.doc"), QStringLiteral("template_doc.fodt")};
 
 private slots:
     void init() { ModelObject::clearUnknownMembers(); }
@@ -74,13 +48,13 @@ private slots:
     void oneRowFillsTheEmptyLine()
     {
         WordServer word;
-        word.setSource(source());
+        word.setSource(m_fill.source());
         std::unique_ptr<ModalAnswerer> noBox(ModalAnswerer::pressButton(QMessageBox::Ok));
         QString error;
-        QVERIFY(run(payload(1), &error));
+        QVERIFY(m_fill.run(payload(1), &error));
         QVERIFY(!noBox->answered());
         QCOMPARE(error, QString());
-        checkNothingLeftBehind();
+        TemplateFill::checkNothingLeftBehind();
 
         const DocumentData &doc = word.documents.at(0);
         QCOMPARE(word.searches, tokenSearches());
@@ -103,10 +77,10 @@ private slots:
     void threeRowsGetThreeLines()
     {
         WordServer word;
-        word.setSource(source());
+        word.setSource(m_fill.source());
         QString error;
-        QVERIFY(run(payload(3), &error));
-        checkNothingLeftBehind();
+        QVERIFY(m_fill.run(payload(3), &error));
+        TemplateFill::checkNothingLeftBehind();
         const auto &rows = word.documents.at(0).tables[1].rows;
         QCOMPARE(rows.size(), 5);
         for (int j = 0; j < 3; ++j)
@@ -122,9 +96,9 @@ private slots:
     void tokenBroughtInByAValue()
     {
         WordServer word;
-        word.setSource(source());
+        word.setSource(m_fill.source());
         QString error;
-        QVERIFY(run(payload(1, "Заказ $5"), &error));
+        QVERIFY(m_fill.run(payload(1, "Заказ $5"), &error));
         const auto &cells = word.documents.at(0).tables[0].rows[0];
         QVERIFY(cells[1].endsWith("электр. почта: iv@example"));
         QCOMPARE(cells[2], QString("Проект:\rЗаказ iv@example\r№ 17 от 05.03.2026"));
@@ -135,13 +109,13 @@ private slots:
     void twoOccurrencesPerToken()
     {
         WordServer word;
-        word.setSource(source(), [](DocumentData &d) {
+        word.setSource(m_fill.source(), [](DocumentData &d) {
             d.blocks << DocumentData::Block{-1, "Всего $6, $6"};
             d.tables[0].rows[0][1].replace("телефон: $4", "телефон:");
         });
         QString error;
-        QVERIFY(run(payload(1), &error));
-        checkNothingLeftBehind();
+        QVERIFY(m_fill.run(payload(1), &error));
+        TemplateFill::checkNothingLeftBehind();
         const DocumentData &doc = word.documents.at(0);
         QCOMPARE(doc.blocks.last().text, QString("Всего 24 690.5, $6"));
         QCOMPARE(doc.tables[1].rows[2][1], QString("24 690.5"));
@@ -185,21 +159,21 @@ private slots:
         QFETCH(QString, box);
         std::unique_ptr<WordServer> word(server ? new WordServer : nullptr);
         if (word) {
-            word->setSource(source(), prepare);
+            word->setSource(m_fill.source(), prepare);
             if (!withheld.isEmpty())
                 word->withhold(withheld);
         }
-        const QString missing = m_env.tempPath() + "/gone.doc";
+        const QString missing = m_fill.tempPath() + "/gone.doc";
         std::unique_ptr<ModalAnswerer> answerer(ModalAnswerer::pressButton(QMessageBox::Ok));
         QString error;
-        QVERIFY(!run(payload(2), &error, missingFile ? missing : QString()));
+        QVERIFY(!m_fill.run(payload(2), &error, missingFile ? missing : QString()));
         QCOMPARE(error, errorText);
         QCOMPARE(answerer->answered(), !box.isEmpty());
         if (!box.isEmpty()) {
             QCOMPARE(answerer->title(), QString("Ошибка выгрузки отчета"));
             QCOMPARE(answerer->text(), box.arg(missing));
         }
-        checkNothingLeftBehind();
+        TemplateFill::checkNothingLeftBehind();
         if (word)
             QVERIFY(!word->visible);
     }
@@ -209,16 +183,16 @@ private slots:
     void searchErrorsAreShown()
     {
         WordServer word;
-        word.setSource(source());
+        word.setSource(m_fill.source());
         word.failSearchFor = "$2";
         std::unique_ptr<ModalAnswerer> answerer(ModalAnswerer::pressButton(QMessageBox::Ok));
         QString error;
-        QVERIFY(run(payload(1), &error));
+        QVERIFY(m_fill.run(payload(1), &error));
         QVERIFY(answerer->answered());
         QCOMPARE(answerer->title(), QString("Ошибка выгрузки отчета"));
         QCOMPARE(answerer->text(), QString("Microsoft Word [5692]\nThe Find What text contains a "
                                            "Pattern Match expression which is not valid."));
-        checkNothingLeftBehind();
+        TemplateFill::checkNothingLeftBehind();
     }
 };
 

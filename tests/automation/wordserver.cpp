@@ -1,9 +1,6 @@
 #include "wordserver.h"
 
 #include "modelobject.h"
-#include "platform/automationfactory.h"
-
-#include <QFileInfo>
 
 namespace {
 
@@ -500,15 +497,13 @@ protected:
 
 } // namespace
 
-WordServer::WordServer(QObject *parent) : QObject(parent)
+WordServer::WordServer(QObject *parent)
+    : OfficeServer(
+          progId,
+          QStringLiteral("Sorry, we couldn't find your file. Was it moved, renamed, or "
+                         "deleted?\n(%1)"),
+          [this](QObject *parent) { return new WordApplication(this, parent); }, parent)
 {
-    AutomationFactory::registerServer(
-        progId, [this](QObject *parent) { return new WordApplication(this, parent); });
-}
-
-WordServer::~WordServer()
-{
-    AutomationFactory::unregisterServer(progId);
 }
 
 void WordServer::setSource(const QString &fodtPath, Prepare prepare)
@@ -517,26 +512,14 @@ void WordServer::setSource(const QString &fodtPath, Prepare prepare)
     m_prepare = std::move(prepare);
 }
 
-void WordServer::withhold(const QString &typeDotMember)
+bool WordServer::load(const QString &fodtPath, QString *error)
 {
-    m_missing.insert(typeDotMember.toLower());
-}
-
-bool WordServer::open(const QString &path, QString *error)
-{
-    if (!QFileInfo(path).isFile()) {
-        *error = QStringLiteral("Sorry, we couldn't find your file. Was it moved, renamed, or "
-                                "deleted?\n(%1)")
-                     .arg(path);
-        return false;
-    }
     DocumentData document;
-    if (!DocumentData::loadFodt(m_source, &document, error))
+    if (!DocumentData::loadFodt(fodtPath, &document, error))
         return false;
     if (m_prepare)
         m_prepare(document);
     documents << document;
-    openedPaths << path;
     selection = {};
     return true;
 }

@@ -198,7 +198,9 @@ void Desktop::xdotool(const QStringList &arguments) const
     env.insert(QStringLiteral("DISPLAY"), m_display);
     tool.setProcessEnvironment(env);
     tool.start(QStringLiteral("xdotool"), arguments);
-    tool.waitForFinished(30000);
+    // The steps check the screen afterwards; this only says why a click or key went missing.
+    if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
+        qWarning("xdotool %s did not finish cleanly", qPrintable(arguments.join(' ')));
 }
 
 void Desktop::click(int x, int y) const

@@ -1,4 +1,5 @@
 #include "desktop.h"
+#include "kalvorversion.h"
 #include "ratesserver.h"
 #include "testenvironment.h"
 #include "x11windows.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-const QString programTitle = QStringLiteral("KALVOR v0.9.0");
+const QString programTitle = QStringLiteral("KALVOR v" KALVOR_VERSION);
 const QSize mainWindowSize(1366, 860);
 const QString fileDialogTitle = QStringLiteral("Файл проекта");
 const QString manifestPath = QStringLiteral("/download/kalvor/kalvor.xml");

@@ -1,16 +1,16 @@
 import QtQuick 2.0
 import QtTest 1.0
 import "../../js/common.js" as Common
+import "../support"
 
 // calculateResult writes the calculation list of `resultPanel`.
 Item {
     id: root
 
-    Item {
+    StandIns.ResultPanel {
         id: resultPanel
 
-        property int currentTab: 1
-        property ListModel model: ListModel {}
+        currentTab: 1
     }
 
     TestCase {

@@ -2,14 +2,11 @@ import QtQuick 2.0
 import QtTest 1.0
 import "../../js/currency.js" as Currency
 import "../../js/utils.js" as Utils
+import "../support"
 
 // The conversion reads the display currency and the rates from `mainWindow`.
-Item {
+StandIns.MainWindow {
     id: mainWindow
-
-    property int currency: 0
-    property real eur: 1.0
-    property real usd: 1.0
 
     TestCase {
         name: "Currency"

@@ -1,4 +1,5 @@
 #include "calcpayload.h"
+#include "calcresult.h"
 #include "modalanswerer.h"
 #include "odsarchive.h"
 #include "odscontent.h"
@@ -309,7 +310,8 @@ private slots:
         QByteArray name("n"), data("\x05");
         for (const QString &path : {garbage, m_env->path() + "/missing.ods"}) {
             QByteArray bytes = QFile::encodeName(path);
-            QCOMPARE(toCalc(bytes.data(), name.data(), data.data()), -3);
+            QCOMPARE(toCalc(bytes.data(), name.data(), data.data()),
+                     int(CalcResult::TemplateUnreadable));
         }
         QFile unchanged(garbage);
         QVERIFY(unchanged.open(QIODevice::ReadOnly));

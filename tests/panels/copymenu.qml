@@ -1,13 +1,13 @@
 import QtQuick 2.5
 import "../../qml/elements"
+import "../support"
 
 // One priced project list row, for the copy menu of the table cells.
-Item {
+StandIns.MainWindow {
     id: mainWindow
 
-    property int currency: 0
-    property real eur: 80.5
-    property real usd: 60
+    eur: 80.5
+    usd: 60
 
     width: 760
     height: 400

@@ -22,7 +22,7 @@ TestCase {
         window.eur = 80.5;
         window.usd = 60;
         window.title = "KALVOR";
-        waitForRendering(window.contentItem);
+        verify(waitForRendering(window.contentItem), "no frame");
     }
 
     function cleanupTestCase() {
@@ -47,7 +47,7 @@ TestCase {
         started = new Date();
         for (var step = 0; step < 40; ++step) {
             list.contentY = (list.contentHeight - list.height) * step / 39;
-            waitForRendering(list);
+            verify(waitForRendering(list), "no frame");
         }
         var scrolled = new Date() - started;
         compare(window.needSave, false);

@@ -1,15 +1,15 @@
 import QtQuick 2.5
 import QtTest 1.0
 import "../../qml/elements"
+import "../support"
 
 // The parameter panel with a real result panel beside it, as the main window holds them;
 // the panel is driven through its lists and boxes as a user would.
-Item {
+StandIns.MainWindow {
     id: mainWindow
 
-    property int currency: 0
-    property real eur: 80.5
-    property real usd: 60
+    eur: 80.5
+    usd: 60
 
     width: 1366
     height: 860
@@ -105,7 +105,7 @@ Item {
         }
 
         function togglePatina() {
-            waitForRendering(mainPanel);
+            verify(waitForRendering(mainPanel), "no frame");
             mouseClick(findChild(child("patinaBox"), "boxArea"));
         }
 
@@ -127,7 +127,7 @@ Item {
             resultPanel.resetCalc();
             rowSpy.clear();
             // the grid lays its rows out again before the next frame
-            waitForRendering(mainPanel);
+            verify(waitForRendering(mainPanel), "no frame");
         }
 
         function test_firstView() {

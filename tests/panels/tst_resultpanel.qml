@@ -5,20 +5,15 @@ import QtQuick.Window 2.2
 import "../../qml/elements"
 import "../../js/common.js" as Common
 import "../../js/utils.js" as Utils
+import "../support"
 
 // The result panel as the main window holds it: the calculation writes its calculation
 // list, and the user adds, edits, removes and clears rows through its buttons and boxes.
-Item {
+StandIns.MainWindow {
     id: mainWindow
 
-    property int currency: 0
-    property real eur: 80.5
-    property real usd: 60
-    property string message: ""
-
-    function msg(text, timeout) {
-        message = text;
-    }
+    eur: 80.5
+    usd: 60
 
     width: 1366
     height: 860

@@ -1,38 +1,22 @@
 import QtQuick 2.5
 import QtTest 1.1
 import "../../js/addons.js" as AddonsCatalogue
+import "../support"
 
 // The accessories catalogue and adding to the project list, against stand-ins for the
 // window and the result panel that the module reaches by id.
 Item {
     id: top
 
-    Item {
+    StandIns.MainWindow {
         id: mainWindow
 
-        property int currency: 0
-        property real eur: 59.16
-        property real usd: 48.96
-        property int changes: 0
-        property string message: ""
-
-        function resultChanged() {
-            ++changes;
-        }
-
-        function msg(text, timeout) {
-            message = text;
-        }
+        eur: 59.16
+        usd: 48.96
     }
 
-    Item {
+    StandIns.ResultPanel {
         id: resultPanel
-
-        property int currentTab: 0
-        property ListModel specModel: ListModel {}
-        property int shownRow: -1
-
-        function showRow(index) { shownRow = index; }
     }
 
     TestCase {

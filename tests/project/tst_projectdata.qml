@@ -3,36 +3,22 @@ import QtTest 1.1
 import "../../js/main.js" as Main
 import "../../js/common.js" as Common
 import "../../js/ral.js" as Ral
+import "../support"
 
 // The project data record and the opening of project files, with the real App writing and
 // reading the files and stand-ins for the parts of the window that the flows reach by id.
 Item {
     id: top
 
-    Item {
+    StandIns.MainWindow {
         id: mainWindow
 
-        property var options
-        property bool needSave: false
-        property string fileName: ""
-        property string fileStamp: ""
-        property string state: ""
-        property int currency: 0
-        property real eur: 91.79
-        property real usd: 80.5
-
-        function resultChanged() {}
+        eur: 91.79
+        usd: 80.5
     }
 
-    Item {
+    StandIns.ResultPanel {
         id: resultPanel
-
-        property int currentTab: 0
-        property ListModel specModel: ListModel {}
-
-        function appendToSpec(rows) {
-            specModel.append(rows);
-        }
     }
 
     Item {

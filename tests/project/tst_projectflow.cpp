@@ -1,6 +1,7 @@
 // Saving and opening projects as a user does it: the real main window, its menu buttons, the
 // file dialogs answered by typing a path, and files read back from the disk.
 #include "kalvorapplication.h"
+#include "kalvorversion.h"
 #include "modalanswerer.h"
 #include "testenvironment.h"
 
@@ -220,7 +221,7 @@ private:
         QQuickItem *create = item("createButton");
         QVERIFY(create);
         QTRY_VERIFY(create->window()->isVisible());
-        QTest::qWaitForWindowExposed(create->window());
+        QVERIFY(QTest::qWaitForWindowExposed(create->window()));
         QVERIFY(click(create));
         QTRY_COMPARE(windowProperty("state").toString(), QStringLiteral("main"));
     }
@@ -309,7 +310,9 @@ private:
             return QString();
         const QString text = box->property("text").toString();
         QMetaObject::invokeMethod(box, "close");
-        QTest::qWaitFor([box] { return !box->property("visible").toBool(); }, 2000);
+        // a box that stays open fails the caller's comparison and says why
+        if (!QTest::qWaitFor([box] { return !box->property("visible").toBool(); }, 2000))
+            return text + QStringLiteral(" [the box stays open]");
         return text;
     }
 
@@ -318,7 +321,7 @@ private slots:
     {
         QCoreApplication::setApplicationName(QStringLiteral("kalvor"));
         QCoreApplication::setOrganizationName(QStringLiteral("dornvik"));
-        QCoreApplication::setApplicationVersion(QStringLiteral("0.9.0"));
+        QCoreApplication::setApplicationVersion(QStringLiteral(KALVOR_VERSION));
         m_folder = m_env.tempPath() + QStringLiteral("/Проекты");
         QVERIFY(QDir().mkpath(m_folder));
     }
@@ -742,7 +745,7 @@ private slots:
         QCOMPARE(part("dateField")->property("text").toString(), QStringLiteral("05.03.2015"));
         QCOMPARE(part("titleField")->property("text").toString(), QStringLiteral("Дача"));
         QCOMPARE(part("numberBox")->property("value").toInt(), 41);
-        QTest::qWaitForWindowExposed(cancel->window());
+        QVERIFY(QTest::qWaitForWindowExposed(cancel->window()));
         QVERIFY(click(cancel));
         QTRY_VERIFY(!cancel->window()->isVisible());
         QCOMPARE(specModel()->property("count").toInt(), 2);

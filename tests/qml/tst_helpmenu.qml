@@ -84,7 +84,7 @@ Item {
             var dialog = part("aboutDialog");
             tryCompare(dialog, "visible", true);
             var text = findChild(dialog.contentItem, "aboutText").text;
-            verify(text.indexOf("Версия 0.9.0") >= 0, text);
+            verify(text.indexOf("Версия " + Qt.application.version) >= 0, text);
             verify(text.indexOf("Курсы валют") >= 0, text);
             verify(text.indexOf("Евро: 91.79 руб.") >= 0, text);
             verify(text.indexOf("лицензией MIT") >= 0, text);

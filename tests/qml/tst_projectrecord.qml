@@ -1,25 +1,22 @@
 import QtQuick 2.5
 import QtTest 1.1
 import "../../js/main.js" as Main
+import "../support"
 
 // The project data record as save, print and export receive it, from a window and a
 // project list of our own (the module reaches them by these ids).
 Item {
     id: root
 
-    Item {
+    StandIns.MainWindow {
         id: mainWindow
 
-        property var options
-        property int currency: 0
-        property real eur: 91.79
-        property real usd: 80.5
+        eur: 91.79
+        usd: 80.5
     }
 
-    Item {
+    StandIns.ResultPanel {
         id: resultPanel
-
-        property ListModel specModel: ListModel {}
     }
 
     TestCase {

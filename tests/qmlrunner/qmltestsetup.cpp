@@ -1,6 +1,7 @@
 // Runs the Quick Test files with the real application object published as "App", temporary
 // settings and the stub opener, and the same import paths the program uses.
 #include "kalvorapplication.h"
+#include "kalvorversion.h"
 #include "testenvironment.h"
 
 #include <QApplication>
@@ -17,7 +18,7 @@ public slots:
     {
         QCoreApplication::setApplicationName(QStringLiteral("kalvor"));
         QCoreApplication::setOrganizationName(QStringLiteral("dornvik"));
-        QCoreApplication::setApplicationVersion(QStringLiteral("0.9.0"));
+        QCoreApplication::setApplicationVersion(QStringLiteral(KALVOR_VERSION));
         m_env.reset(new TestEnvironment);
     }
 

@@ -43,7 +43,9 @@ QString pdfText(const QString &pdf)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
+    // A text that no test expects, so that a stuck or failed reader fails the comparison.
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QStringLiteral("[pdftotext failed on %1]").arg(pdf);
     return QString::fromUtf8(p.readAllStandardOutput()).simplified();
 }
 

@@ -1,4 +1,5 @@
 // The real start-up routine with a settings file that the settings store cannot decode.
+#include "kalvorversion.h"
 #include "testenvironment.h"
 
 #include <QFile>
@@ -35,7 +36,7 @@ private slots:
         // Started with the defaults (the built-in rates), the damaged bytes kept beside.
         QSettings settings(file, QSettings::IniFormat);
         QCOMPARE(settings.value(QStringLiteral("probe/title")).toString(),
-                 QStringLiteral("KALVOR v0.9.0"));
+                 QStringLiteral("KALVOR v" KALVOR_VERSION));
         QFile aside(file + QStringLiteral(".damaged"));
         QVERIFY(aside.open(QIODevice::ReadOnly));
         QCOMPARE(aside.readAll(), damaged);

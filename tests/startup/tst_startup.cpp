@@ -1,3 +1,4 @@
+#include "kalvorversion.h"
 #include "platform/scenerenderer.h"
 #include "testenvironment.h"
 #include "x11windows.h"
@@ -67,7 +68,7 @@ private slots:
         // No network and no cache: the built-in rates with the 2 % surcharge.
         QCOMPARE(s.value("probe/eur").toDouble(), 59.16);
         QCOMPARE(s.value("probe/usd").toDouble(), 48.96);
-        QCOMPARE(s.value("probe/title").toString(), QStringLiteral("KALVOR v0.9.0"));
+        QCOMPARE(s.value("probe/title").toString(), QStringLiteral("KALVOR v" KALVOR_VERSION));
     }
 
     // Where OpenGL can only draw in software, the program takes the software renderer itself;
@@ -188,9 +189,9 @@ private slots:
         clock.start();
         while (!window && clock.elapsed() < 30000 && program.state() == QProcess::Running) {
             QTest::qWait(50);
-            window = X11Windows::findViewable(QStringLiteral("KALVOR v0.9.0"));
+            window = X11Windows::findViewable(QStringLiteral("KALVOR v" KALVOR_VERSION));
         }
-        QVERIFY2(window, "no window titled KALVOR v0.9.0 appeared");
+        QVERIFY2(window, "no window titled KALVOR v" KALVOR_VERSION " appeared");
         // The start-up is over once the splash screen (named after the program) is gone.
         QTRY_VERIFY_WITH_TIMEOUT(!X11Windows::findViewable(QStringLiteral("kalvor")), 30000);
         // Asked again while it stays open: a request that arrives while the window is still
@@ -209,7 +210,8 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("window");
         QTest::newRow("project") << QStringLiteral("Дом 5.epr")
-                                 << QStringLiteral("KALVOR v0.9.0 - Дача №5 [Дом 5.epr]");
+                                 << QStringLiteral("KALVOR v" KALVOR_VERSION
+                                                   " - Дача №5 [Дом 5.epr]");
         QTest::newRow("missing") << QStringLiteral("нет такого.epr")
                                  << QStringLiteral("Error loading file");
     }

@@ -1,5 +1,6 @@
 // The real program against a local update server, watched and answered on the X display as a
 // user would.
+#include "kalvorversion.h"
 #include "testenvironment.h"
 #include "testhttpserver.h"
 #include "testsigningkey.h"
@@ -18,7 +19,7 @@
 
 namespace {
 const QString manifestPath = QStringLiteral("/download/kalvor/kalvor.xml");
-const QString mainTitle = QStringLiteral("KALVOR v0.9.0");
+const QString mainTitle = QStringLiteral("KALVOR v" KALVOR_VERSION);
 const QString newVersionTitle = QStringLiteral("Обнаружена новая версия программы");
 const QString confirmTitle = QStringLiteral("Подтверждение обновления");
 

@@ -34,7 +34,8 @@ int main(int argc, char **argv)
     parser.addOption({"scripts", "Folder of the script modules (common.js).", "folder"});
     parser.addOption({"output", "The program's folder.", "folder"});
     parser.addOption({"font", "A font file to use.", "file"});
-    parser.addOption({"stamp", "File written when everything is done.", "file"});
+    parser.addOption(
+        {"list", "File that lists, when everything is done, what was written.", "file"});
     parser.process(app);
     if (!parser.isSet("scripts") || !parser.isSet("output")) {
         err << "usage: kalvor_documents --scripts <js folder> --output <program folder>\n";
@@ -61,21 +62,25 @@ int main(int argc, char **argv)
         }
     }
 
+    QStringList written;
     for (const RadiatorModel &model : catalogue.models()) {
         for (const RadiatorType &type : model.types) {
-            const QString picture = out.filePath("samples/" + type.sample + ".png");
+            written << "samples/" + type.sample + ".png";
+            const QString picture = out.filePath(written.last());
             if (!writePicture(RadiatorPainter(model, type).picture(QSize(600, 600)), picture)) {
                 err << "cannot write " << picture << "\n";
                 return 1;
             }
-            const QString sheet = out.filePath("passports/" + type.sample + ".pdf");
+            written << "passports/" + type.sample + ".pdf";
+            const QString sheet = out.filePath(written.last());
             DatasheetWriter datasheet(catalogue, model, type);
             if (!datasheet.write(sheet)) {
                 err << "cannot write " << sheet << "\n";
                 return 1;
             }
         }
-        const QString drawing = out.filePath("drawings/" + model.text.toLower() + ".pdf");
+        written << "drawings/" + model.text.toLower() + ".pdf";
+        const QString drawing = out.filePath(written.last());
         DrawingWriter writer(catalogue, model);
         if (!writer.write(drawing)) {
             err << "cannot write " << drawing << "\n";
@@ -83,10 +88,14 @@ int main(int argc, char **argv)
         }
     }
 
-    if (parser.isSet("stamp")) {
-        QSaveFile stamp(parser.value("stamp"));
-        if (!stamp.open(QIODevice::WriteOnly) || !stamp.commit()) {
-            err << "cannot write " << parser.value("stamp") << "\n";
+    // Sorted and one a line, so that the build can compare it with the names it expects.
+    if (parser.isSet("list")) {
+        written.removeDuplicates();
+        written.sort();
+        QSaveFile list(parser.value("list"));
+        if (!list.open(QIODevice::WriteOnly) ||
+            list.write((written.join('\n') + '\n').toUtf8()) < 0 || !list.commit()) {
+            err << "cannot write " << parser.value("list") << "\n";
             return 1;
         }
     }

@@ -1,0 +1,43 @@
+import QtQuick 2.15
+
+// Stand-ins for the main window and the result panel, which the script modules reach by the
+// ids `mainWindow` and `resultPanel`: a test declares one under that id and sets what it needs.
+QtObject {
+    component MainWindow: Item {
+        property var options
+        property bool needSave: false
+        property string fileName: ""
+        property string fileStamp: ""
+        property string state: ""
+        property int currency: 0
+        property real eur: 1.0
+        property real usd: 1.0
+        property int changes: 0
+        property string message: ""
+
+        function resultChanged() {
+            ++changes;
+        }
+
+        // the status line: the last message shown
+        function msg(text, timeout) {
+            message = text;
+        }
+    }
+
+    component ResultPanel: Item {
+        property int currentTab: 0
+        property ListModel model: ListModel {}
+        property ListModel specModel: ListModel {}
+        // the row last brought into view
+        property int shownRow: -1
+
+        function appendToSpec(rows) {
+            specModel.append(rows);
+        }
+
+        function showRow(index) {
+            shownRow = index;
+        }
+    }
+}
