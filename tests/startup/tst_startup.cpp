@@ -52,6 +52,12 @@ private slots:
         writeProgramSettings(dead, dead + QStringLiteral("/download/kalvor/kalvor.xml"));
     }
 
+    void init()
+    {
+        if (X11Windows::available())
+            QVERIFY(X11Windows::parkPointer());
+    }
+
     void hostHandsRatesThenTitleToTheWindow()
     {
         QProcess probe;

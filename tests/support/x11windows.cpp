@@ -184,3 +184,16 @@ quint32 X11Windows::inputFocus()
         xcb_get_input_focus_reply(conn.c, xcb_get_input_focus(conn.c), nullptr), &std::free);
     return reply ? reply->focus : 0;
 }
+
+bool X11Windows::parkPointer()
+{
+    Connection conn;
+    if (!conn.c)
+        return false;
+    xcb_warp_pointer(conn.c, XCB_NONE, conn.screen->root, 0, 0, 0, 0,
+                     static_cast<int16_t>(conn.screen->width_in_pixels - 1),
+                     static_cast<int16_t>(conn.screen->height_in_pixels - 1));
+    // A round trip, so that the pointer has moved before the caller goes on.
+    std::free(xcb_get_input_focus_reply(conn.c, xcb_get_input_focus(conn.c), nullptr));
+    return true;
+}

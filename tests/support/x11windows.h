@@ -35,6 +35,9 @@ public:
     static quint32 inputFocus();
     // Asks a window to close, as a window manager's close button does.
     static bool requestClose(quint32 window);
+    // Moves the pointer to the screen's bottom right corner: left over a button by an earlier
+    // test, it would bring up that button's tooltip, a window of its own.
+    static bool parkPointer();
 };
 
 #endif

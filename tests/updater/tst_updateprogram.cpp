@@ -148,6 +148,8 @@ private slots:
         QVERIFY(sodium_init() >= 0);
     }
 
+    void init() { QVERIFY(X11Windows::parkPointer()); }
+
     void cleanup()
     {
         if (m_program.state() != QProcess::NotRunning) {
