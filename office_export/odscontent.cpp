@@ -1,5 +1,7 @@
 #include "odscontent.h"
 
+#include "reports/headertokens.h"
+
 #include <QRegularExpression>
 #include <QXmlInputSource>
 #include <QXmlSimpleReader>
@@ -419,12 +421,8 @@ void OdsContent::fillHeader(const Range &range, const QStringList &header)
             const QDomElement cell = cellElement(row, c);
             if (cell.isNull() || cell.tagName() != tableCell)
                 continue;
-            // Tokens are replaced in ascending order over the whole text, so a value that
-            // brings in a later token gets it replaced too, as the spreadsheet filler does.
             const QString original = textOfCell(cell);
-            QString text = original;
-            for (int k = 0; k < header.size(); ++k)
-                text.replace(QLatin1Char('$') + QString::number(k), header.at(k));
+            const QString text = HeaderTokens::filled(original, header);
             if (text != original)
                 writeParagraphs(m_doc, cell, text);
         }

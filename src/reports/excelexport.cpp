@@ -3,6 +3,7 @@
 #include "officeexport.h"
 
 #include "exportpayload.h"
+#include "headertokens.h"
 #include "platform/automationfactory.h"
 #include "platform/automationobject.h"
 
@@ -50,9 +51,7 @@ void fillHeaderRange(AutomationObject *range, const QStringList &data)
             if (!cell)
                 continue;
             const QString value = cell->readProperty(QStringLiteral("Value")).toString();
-            QString text = value;
-            for (int k = 0; k < data.size(); ++k)
-                text.replace(QLatin1Char('$') + QString::number(k), data.at(k));
+            const QString text = HeaderTokens::filled(value, data);
             cell->call(QStringLiteral("SetValue(const QVariant&)"),
                        {QVariant(text == value ? text : typedAsText(text))});
         }

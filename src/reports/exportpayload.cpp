@@ -49,6 +49,8 @@ ExportPayload ExportPayload::fromRecord(int type, const QVariantMap &record)
     payload.data
         << record.value(QStringLiteral("supplier"), SellerDetails::makerSupplierText()).toString();
     payload.data << record.value(QStringLiteral("totals")).toString();
+    payload.data
+        << record.value(QStringLiteral("bannerText"), SellerDetails::makerBannerText()).toString();
 
     for (const QVariant &element : record.value(QStringLiteral("spec")).toList()) {
         const QVariantMap row = element.toMap();

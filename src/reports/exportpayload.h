@@ -5,9 +5,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
-// The project record flattened for the office fillers: ten header values, addressed by the
-// templates as $0 to $9, and six values per project list row, addressed as r0 to r5. Tokens
-// stop at $9: a filler replaces $1 before $10 would be seen.
+// The project record flattened for the office fillers: eleven header values, addressed by the
+// templates as $0 to $10, and six values per project list row, addressed as r0 to r5.
 class ExportPayload
 {
 public:
@@ -23,6 +22,7 @@ public:
         Currency,
         Supplier,
         Totals,
+        BannerText,
         HeaderCount
     };
     enum Row

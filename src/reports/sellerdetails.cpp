@@ -80,6 +80,16 @@ QString SellerDetails::makerBanner()
     return QStringLiteral(":/templates/ru/head.png");
 }
 
+QString SellerDetails::bannerText() const
+{
+    return name.isEmpty() ? makerBannerText() : name;
+}
+
+QString SellerDetails::makerBannerText()
+{
+    return QStringLiteral("KALVOR");
+}
+
 QVariantMap SellerDetails::withSupplier(const QVariantMap &record, QString *problem) const
 {
     QVariantMap out = record;
@@ -107,5 +117,6 @@ QVariantMap SellerDetails::withSupplier(const QVariantMap &record, QString *prob
     }
     out.insert(bannerKey, banner);
     out.insert(bannerWidthKey, width);
+    out.insert(QStringLiteral("bannerText"), bannerText());
     return out;
 }

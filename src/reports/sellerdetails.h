@@ -25,11 +25,14 @@ public:
     QString supplierText() const;
     static QString makerSupplierText();
     static QString makerBanner();
+    // The banner line of the sheets: the seller's name, else the maker's brand.
+    QString bannerText() const;
+    static QString makerBannerText();
 
     // The record with what the templates show beyond the project: "supplier" and "totals" (an
     // empty one where the record has none) as lines, "supplierLines" and "totalsLines" as the
-    // page breaks them, "banner" and "bannerWidth". A logo that cannot be read gives the
-    // maker's banner and a message in `problem`.
+    // page breaks them, "banner", "bannerWidth" and "bannerText". A logo that cannot be read
+    // gives the maker's banner and a message in `problem`.
     QVariantMap withSupplier(const QVariantMap &record, QString *problem = nullptr) const;
 };
 

@@ -3,6 +3,7 @@
 #include "officeexport.h"
 
 #include "exportpayload.h"
+#include "headertokens.h"
 #include "platform/automationfactory.h"
 #include "platform/automationobject.h"
 
@@ -19,8 +20,9 @@ void reportErrors(AutomationObject *object, OfficeExport *exporter)
                      SLOT(exception(int, QString, QString, QString)));
 }
 
-// Replaces the first occurrence of text in the document, searching from its start.
-void replaceInWord(const QString &text, const QString &replacement, AutomationObject *word,
+// Replaces the first whole token in the document, searching from its start. Word finds "$1"
+// inside "$10" too, so a hit that a digit follows is passed over.
+void replaceInWord(const QString &token, const QString &replacement, AutomationObject *word,
                    OfficeExport *exporter)
 {
     Owned selection{word->subObject(QStringLiteral("Selection"))};
@@ -34,13 +36,27 @@ void replaceInWord(const QString &text, const QString &replacement, AutomationOb
     if (!find)
         return;
     find->call(QStringLiteral("SetForward(const bool)"), {true});
-    find->call(QStringLiteral("SetText(const QString&)"), {text});
+    find->call(QStringLiteral("SetText(const QString&)"), {token});
     reportErrors(find.get(), exporter);
-    if (!find->call(QStringLiteral("Execute()")).toBool())
+    // A search that wraps round to a hit passed over ends the scan.
+    int passed = 0;
+    while (find->call(QStringLiteral("Execute()")).toBool()) {
+        // The selection now covers the text found.
+        if (selection->readProperty(QStringLiteral("Start")).toInt() < passed)
+            return;
+        const int end = selection->readProperty(QStringLiteral("End")).toInt();
+        selection->call(QStringLiteral("SetEnd(const int)"), {end + 1});
+        const QString found = selection->readProperty(QStringLiteral("Text")).toString();
+        selection->call(QStringLiteral("SetEnd(const int)"), {end});
+        if (found.size() > token.size() && HeaderTokens::continuesToken(found.back())) {
+            selection->call(QStringLiteral("SetStart(const int)"), {end});
+            passed = end;
+            continue;
+        }
+        selection->call(QStringLiteral("Delete()"));
+        selection->call(QStringLiteral("InsertAfter(const QString&)"), {replacement});
         return;
-    // The selection now covers the text found.
-    selection->call(QStringLiteral("Delete()"));
-    selection->call(QStringLiteral("InsertAfter(const QString&)"), {replacement});
+    }
 }
 
 } // namespace
@@ -72,7 +88,7 @@ bool OfficeExport::exportWord(const ExportPayload &payload)
 
     // Two passes per token: the first two occurrences in document order are replaced.
     for (int k = 0; k < payload.data.size(); ++k) {
-        const QString token = QLatin1Char('$') + QString::number(k);
+        const QString token = HeaderTokens::token(k);
         replaceInWord(token, payload.data.at(k), word.get(), this);
         replaceInWord(token, payload.data.at(k), word.get(), this);
     }

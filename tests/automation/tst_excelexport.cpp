@@ -24,6 +24,7 @@ private:
         p.data = QStringList{title,        "17",         "05.03.2026", "Иванов И. И.",
                              "+7 900 000", "iv@example", "24690,5",    "руб.",
                              SellerDetails::makerSupplierText(), "Количество секций: 20"};
+        p.data << SellerDetails::makerBannerText();
         for (int i = 0; i < rowCount; ++i)
             p.rows << QStringList{QStringLiteral("ART-%1").arg(i),
                                   QStringLiteral("Радиатор %1").arg(i),
@@ -122,6 +123,33 @@ private slots:
         QCOMPARE(sheet.text(7, 1), original.sheets[0].text(7, 1));
         QCOMPARE(sheet.text(7, 1), QString("$8"));
         QVERIFY(excel.writes.contains({7, 1}));
+    }
+
+    // The banner line names the seller; without a seller it keeps the maker's brand.
+    void bannerNamesTheSeller_data()
+    {
+        QTest::addColumn<QString>("banner");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("maker") << SellerDetails::makerBannerText() << "KALVOR";
+        QTest::newRow("seller") << "ИП Кузнецов & <партнёры>"
+                                << "ИП Кузнецов & <партнёры>";
+        QTest::newRow("a name holding a token") << "Магазин $1"
+                                                << "Магазин $1";
+    }
+
+    void bannerNamesTheSeller()
+    {
+        QFETCH(QString, banner);
+        QFETCH(QString, expected);
+        ExcelServer excel;
+        excel.setSource(m_fill.source());
+        QString error;
+        ExportPayload p = payload(1);
+        p.data[ExportPayload::BannerText] = banner;
+        QVERIFY(m_fill.run(p, &error));
+        const auto &sheet = excel.books.at(0).sheets.at(0);
+        QCOMPARE(sheet.text(1, 1), expected);
+        QCOMPARE(sheet.text(7, 9), QString("Особняк\n№ 17 от 05.03.2026"));
     }
 
     // A value that starts like a formula stays text, in a header cell and in a row.

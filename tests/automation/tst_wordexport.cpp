@@ -104,6 +104,21 @@ private slots:
         QCOMPARE(cells[2], QString("Проект:\rЗаказ iv@example\r№ 17 от 05.03.2026"));
     }
 
+    // Word finds "$1" inside "$10": such a hit is passed over, and the passes for "$1" take
+    // the whole tokens after it.
+    void wholeTokensOnly()
+    {
+        WordServer word;
+        word.setSource(m_fill.source(), [](DocumentData &d) {
+            d.blocks << DocumentData::Block{-1, "$10 $1$10 $1"};
+        });
+        QString error;
+        ExportPayload p = payload(1);
+        p.data += QStringList{"Ч8", "Ч9", "Магазин"};
+        QVERIFY(m_fill.run(p, &error));
+        QCOMPARE(word.documents.at(0).blocks.last().text, QString("Магазин 17Магазин $1"));
+    }
+
     // Two passes per token: a third occurrence stays; a token the template lacks changes
     // nothing.
     void twoOccurrencesPerToken()

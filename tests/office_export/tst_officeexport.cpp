@@ -168,6 +168,7 @@ private slots:
                  QVariantMap r =
                      project("Дом у реки", {row(1, "OR-650-10", radiator, "718.7", 2, "1 437.4")},
                              "1 437.4");
+                 r.insert("bannerText", QStringLiteral("ИП Кузнецов & <партнёры>"));
                  r.insert("supplier", QStringLiteral("ИП Кузнецов & <партнёры>\nг. Тверь, "
                                                      "ул. Лесная, 5\nтел.: 8 900 000-00-00"));
                  r.insert("totals", QStringLiteral("Тепловая мощность радиаторов: 2 388 Вт\n"
@@ -232,6 +233,8 @@ private slots:
             return column < lines.at(line - 1).size() ? lines.at(line - 1).at(column) : Field();
         };
 
+        // The banner names the seller, else the maker's brand.
+        QCOMPARE(cell(1, 0).text, c.record.value("bannerText", "KALVOR").toString());
         // Header blocks on sheet line 7, the column heads on line 10; the supplier is the
         // maker unless the record names a seller.
         QCOMPARE(cell(7, 0).text,

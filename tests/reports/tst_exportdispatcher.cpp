@@ -217,10 +217,12 @@ private slots:
         QVariantMap data = project(
             {row(3, "A-1", "Радиатор\nс ножками", "1 234.5", 12, "14 814.0"), QVariantMap()});
         const ExportPayload payload = ExportPayload::fromRecord(type, data);
-        // without a seller the maker supplies; a record without totals has none
+        // without a seller the maker supplies and names the banner; a record without totals
+        // has none
         QCOMPARE(payload.data, QStringList({"Дом у реки", "7", "05.03.2026", "Анна Орлова",
                                             "+7 900 000-00-01", "anna@example.org", "2 469.0",
-                                            "руб.", SellerDetails::makerSupplierText(), ""}));
+                                            "руб.", SellerDetails::makerSupplierText(), "",
+                                            SellerDetails::makerBannerText()}));
         QCOMPARE(payload.rows.size(), 2);
         QCOMPARE(payload.rows.at(0), firstRow);
         QCOMPARE(payload.rows.at(1).size(), 6);
@@ -292,7 +294,7 @@ private slots:
                                                "2 469.0\x02"
                                                "руб.\x02") +
                                 SellerDetails::makerSupplierText() +
-                                QStringLiteral("\x02\x05"
+                                QStringLiteral("\x02\x02KALVOR\x05"
                                                "ORL-1/2\x03"
                                                "Радиатор 1/2\", угол 5', O 15\x03"
                                                "1234,5\x03"

@@ -128,6 +128,8 @@ private slots:
             SellerDetails::fromSettings(*new QSettings(this)).withSupplier(project(), &message);
         QCOMPARE(!message.isEmpty(), problem);
         QCOMPARE(record.value("banner").toString() == SellerDetails::makerBanner(), makerBanner);
+        // the sheets' banner line names the seller whatever becomes of the logo
+        QCOMPARE(record.value("bannerText").toString(), name.isEmpty() ? "KALVOR" : name);
 
         const QString pdf = m_env->path() + QStringLiteral("/%1.pdf").arg(QTest::currentDataTag());
         ModalAnswerer answerer([pdf](QWidget *w) {
