@@ -60,7 +60,7 @@ QString updateManifestUrl()
 
 int kalvorMain(int argc, char *argv[], const QUrl &mainScene)
 {
-    // 1. Identity.
+    // Identity.
     QCoreApplication::setApplicationName(QStringLiteral("kalvor"));
     QCoreApplication::setOrganizationName(QStringLiteral("dornvik"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("dornvik.ru"));
@@ -75,10 +75,10 @@ int kalvorMain(int argc, char *argv[], const QUrl &mainScene)
         SettingsFile::setAsideIfUnreadable(settings);
     }
 
-    // 2. Codec for 8-bit text.
+    // Codec for 8-bit text.
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
 
-    // 3. Plug-in folders behind the framework's own, below the program's folder: relative to
+    // Plug-in folders behind the framework's own, below the program's folder: relative to
     // the working directory they would load whatever plug-in lies where the program is
     // started from.
     QStringList libraryPaths = QCoreApplication::libraryPaths();
@@ -96,7 +96,7 @@ int kalvorMain(int argc, char *argv[], const QUrl &mainScene)
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
 
-    // 4. The GUI application, with the scene renderer that suits the machine.
+    // The GUI application, with the scene renderer that suits the machine.
     SceneRenderer::choose();
     auto *app = new QApplication(argc, argv);
     // the picture of the desktop entry, for the task bar and the window switcher
@@ -105,7 +105,7 @@ int kalvorMain(int argc, char *argv[], const QUrl &mainScene)
         icon.addFile(QStringLiteral(":/img/icon/kalvor-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
 
-    // 5. Splash screen.
+    // Splash screen.
     auto *splashPixmap = new QPixmap(QStringLiteral(":/img/splash.png"));
     auto *splash = new QSplashScreen(*splashPixmap);
     splash->show();
@@ -113,7 +113,7 @@ int kalvorMain(int argc, char *argv[], const QUrl &mainScene)
     // The platform has read the renderer's hint by its first window.
     SceneRenderer::clearPlatformHint();
 
-    // 6. The framework's Russian texts; lives until the process ends.
+    // The framework's Russian texts; lives until the process ends.
     auto *translator = new QTranslator;
     if (translator->load(QStringLiteral(":/tr/qtbase_ru.qm")))
         QCoreApplication::installTranslator(translator);
@@ -121,7 +121,7 @@ int kalvorMain(int argc, char *argv[], const QUrl &mainScene)
     // own texts, dates and calendars would follow the locale beside the Russian ones.
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
 
-    // 7. Scene engine. Debian's Qt keeps its QML modules in the system folder, which must follow
+    // Scene engine. Debian's Qt keeps its QML modules in the system folder, which must follow
     // the program's own two folders or no QtQuick import resolves.
     auto *engine = new QQmlApplicationEngine;
     const QString appDir = QCoreApplication::applicationDirPath();
@@ -131,16 +131,16 @@ int kalvorMain(int argc, char *argv[], const QUrl &mainScene)
         importPaths << systemQml;
     engine->setImportPathList(importPaths);
 
-    // 8. The application object, created by this first use.
+    // The application object, created by this first use.
     KalvorApplication *kalvor = KalvorApplication::instance();
     QObject::connect(kalvor, &KalvorApplication::quit, app, &QCoreApplication::quit);
     QObject::connect(engine, &QQmlEngine::warnings, kalvor, &KalvorApplication::warnings);
 
-    // 9. The day's exchange rates; the result does not matter, old or built-in rates remain.
+    // The day's exchange rates; the result does not matter, old or built-in rates remain.
     splashMessage(splash, QObject::tr("  Обновление котировок..."));
     kalvor->refreshRates();
 
-    // 10.-12. The scene, then the application object published to it.
+    // The scene, then the application object published to it.
     splashMessage(splash, QObject::tr("  Загрузка приложения..."));
     engine->load(mainScene);
     engine->rootContext()->setContextProperty(QStringLiteral("App"), kalvor);
@@ -154,20 +154,20 @@ int kalvorMain(int argc, char *argv[], const QUrl &mainScene)
         delete app;
     };
 
-    // 13. No main window: nothing to run.
+    // No main window: nothing to run.
     if (engine->rootObjects().isEmpty()) {
         teardown(nullptr);
         return 1;
     }
 
-    // 14. The day's rates and the title; the title goes last because it runs the ready step.
+    // The day's rates and the title; the title goes last because it runs the ready step.
     QObject *root = engine->rootObjects().first();
     kalvor->setMainWindow(root);
     root->setProperty("eur", kalvor->currency(978));
     root->setProperty("usd", kalvor->currency(840));
     root->setProperty("title", kalvor->title(QString()));
 
-    // 15.-17. The update check starts before its signals are connected, so the manifest
+    // The update check starts before its signals are connected, so the manifest
     // request never flashes a progress dialog.
     splashMessage(splash, QObject::tr("  Проверка обновления..."));
     auto *updater = new QUpdater(KALVOR_VERSION_MAJOR, KALVOR_VERSION_MINOR, KALVOR_VERSION_PATCH,
@@ -198,13 +198,13 @@ int kalvorMain(int argc, char *argv[], const QUrl &mainScene)
             Qt::QueuedConnection);
     }
 
-    // 18. Run. A window closed while the splash was still up leaves nothing to run for; the
+    // Run. A window closed while the splash was still up leaves nothing to run for; the
     // event loop would wait for a window that no longer exists.
     splash->hide();
     auto *window = qobject_cast<QWindow *>(root);
     const int result = (window && !window->isVisible()) ? 0 : QApplication::exec();
 
-    // 19. Teardown in order; the application object outlives this routine.
+    // Teardown in order; the application object outlives this routine.
     teardown(updater);
     return result;
 }
