@@ -155,16 +155,17 @@ build_libzip() {
 
 build_qtbase() {
     stamp qtbase && return 0
-    rm -rf "$WORK/qtbase" && mkdir -p "$WORK/qtbase"
-    # tabletevent: Debian's source has no wintab.h. OpenSSL is linked so that
-    # no DLL name guessing happens at run time.
+    # An interrupted build goes on where it stopped: configure again in place.
+    mkdir -p "$WORK/qtbase"
+    # tabletevent: Debian's source has no wintab.h; sqlite: nor the bundled SQLite.
+    # OpenSSL is linked so that no DLL name guessing happens at run time.
     (cd "$WORK/qtbase" &&
         "$SRC/qtbase-opensource-src/configure" -opensource -confirm-license -release -shared \
             -prefix "$QT" -platform linux-g++ -xplatform win32-g++ \
             -device-option CROSS_COMPILE=$TRIPLE- -opengl desktop \
             -qt-zlib -qt-libpng -qt-libjpeg -qt-pcre -qt-freetype -qt-harfbuzz \
             -no-dbus -no-icu -no-feature-tabletevent \
-            -no-sql-odbc -no-sql-psql -no-sql-mysql \
+            -no-sql-odbc -no-sql-psql -no-sql-mysql -no-sql-sqlite \
             -nomake examples -nomake tests \
             -openssl-linked -I "$DEPS/include" -L "$DEPS/lib" \
             OPENSSL_LIBS="-lssl -lcrypto -lcrypt32 -lws2_32" &&
@@ -182,16 +183,30 @@ build_qtmodule() {
     done_with "$module"
 }
 
-# The .qm files are the same on every platform; Debian's host lrelease makes them.
+# The .qm files are the same on every platform. The mirror here serves no
+# qttranslations source, so Debian's binary package of the same version gives them.
 build_qttranslations() {
     stamp qttranslations && return 0
-    local lrelease=/usr/lib/qt5/bin/lrelease ts
-    [ -x "$lrelease" ] || lrelease=$(command -v lrelease)
-    mkdir -p "$QT/translations"
-    for ts in "$SRC/qttranslations-opensource-src/translations"/*.ts; do
-        "$lrelease" -silent "$ts" -qm "$QT/translations/$(basename "$ts" .ts).qm"
-    done
+    local deb
+    rm -rf "$WORK/qttranslations" && mkdir -p "$WORK/qttranslations" "$QT/translations"
+    (cd "$WORK/qttranslations" &&
+        { apt-get download qttranslations5-l10n || { apt-get update && apt-get download qttranslations5-l10n; }; })
+    deb=$(ls "$WORK/qttranslations"/qttranslations5-l10n_*.deb)
+    dpkg-deb -x "$deb" "$WORK/qttranslations/root"
+    cp "$WORK/qttranslations/root/usr/share/qt5/translations/"*.qm "$QT/translations/"
     done_with qttranslations
+}
+
+# Qt Quick Controls 1 (and its Dialogs) have no reachable source here: the
+# mirror answers 404 for qtquickcontrols-opensource-src. Built when it can be
+# fetched; otherwise the cache is complete without it and says so.
+build_qtquickcontrols() {
+    stamp qtquickcontrols && return 0
+    if ! fetch_source qtquickcontrols-opensource-src; then
+        echo "== WARNING: no source of Qt Quick Controls 1; the program's scene needs it" >&2
+        return 0
+    fi
+    build_qtmodule qtquickcontrols
 }
 
 fetch_sources
@@ -203,7 +218,7 @@ build_qtbase
 build_qtmodule qtsvg
 # Direct3D 12 needs Microsoft's shader compiler, which is not here.
 build_qtmodule qtdeclarative -- -no-feature-d3d12
-build_qtmodule qtquickcontrols
+build_qtquickcontrols
 build_qttranslations
 
 echo "== $(date -u '+%F %T') cache complete in $CACHE after $(( $(date +%s) - started )) s"
