@@ -37,6 +37,8 @@ private:
         const QString path =
             fileName.isNull() ? m_env.tempPath() + "/05_03_2026_kalvor.doc" : fileName;
         if (fileName.isNull()) {
+            // A copy of a resource is read-only, which Windows does not let go of.
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             QFile::remove(path);
             if (!QFile::copy(":/templates/ru/template.doc", path))
                 return false;
@@ -197,7 +199,8 @@ private slots:
         QCOMPARE(answerer->answered(), !box.isEmpty());
         if (!box.isEmpty()) {
             QCOMPARE(answerer->title(), QString("Ошибка выгрузки отчета"));
-            QCOMPARE(answerer->text(), box.arg(missing));
+            // The office program is handed the path in the system's own form.
+            QCOMPARE(answerer->text(), box.arg(QDir::toNativeSeparators(missing)));
         }
         checkNothingLeftBehind();
         if (word)

@@ -52,8 +52,11 @@ failed=0
 for test in tst_comexcelexport tst_comwordexport; do
     echo "== $test"
     status=0
-    (cd "$TESTS" && wine "$test.exe") > "$BUILD/$test.log" 2>&1 || status=$?
-    tr -d '\r' < "$BUILD/$test.log"
+    # Qt Test writes into a file: Wine loses a console program's piped output here.
+    rm -f "$BUILD/$test.log"
+    (cd "$TESTS" && wine "$test.exe" -o "$(winpath "$BUILD")\\$test.log,txt") \
+        > "$BUILD/$test.wine.log" 2>&1 || status=$?
+    tr -d '\r' < "$BUILD/$test.log" 2>/dev/null || cat "$BUILD/$test.wine.log"
     [ "$status" = 0 ] || failed=$((failed + 1))
 done
 if [ "$failed" = 0 ]; then

@@ -3,7 +3,8 @@
 
 wine_packages() {
     [ "$(id -u)" = 0 ] || return 0
-    local need=(wine wine32:i386 xvfb xauth xdotool imagemagick poppler-utils
+    # libgl1:i386: Wine's OpenGL for the Qt Quick scene.
+    local need=(wine wine32:i386 libgl1:i386 libgl1-mesa-dri:i386 xvfb xauth xdotool imagemagick poppler-utils
                 libreoffice-calc-nogui) missing=() p
     for p in "${need[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
     [ ${#missing[@]} -eq 0 ] && return 0
