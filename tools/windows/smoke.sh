@@ -13,10 +13,13 @@ BUILD=${KALVOR_WINDOWS_BUILD:-$REPO/build-windows}
 VERSION=$(sed -n 's/^project(kalvor VERSION \([0-9.]*\).*/\1/p' "$REPO/CMakeLists.txt")
 INSTALLER=${1:-$BUILD/kalvor-$VERSION-setup.exe}
 SHOTS=${KALVOR_SHOTS:-$BUILD/smoke-shots}
+export KALVOR_WINDOWS_CACHE=${KALVOR_WINDOWS_CACHE:-/var/cache/kalvor-windows}
 WORK=$BUILD/smoke
 source "$HERE/winesupport.sh"
 
 [ -f "$INSTALLER" ] || { echo "no installer at $INSTALLER: run tools/windows/build-program.sh" >&2; exit 1; }
+[ -f "$BUILD/cross/tests/tst_windowsreports.exe" ] ||
+    echo "no Windows tests built: KALVOR_WINDOWS_TESTS=1 tools/windows/build-program.sh" >&2
 wine_packages
 rm -rf "$WORK" "$SHOTS" && mkdir -p "$WORK" "$SHOTS"
 
@@ -54,86 +57,80 @@ wine reg add 'HKCU\Software\dornvik\kalvor\update' /v url /d 'http://127.0.0.1:9
 cp "$REPO/tests/project/data/small.epr" "$WORK/project.epr"
 
 step "start with a project file"
-# QT_QUICK_BACKEND=software when the GL path fails under this Wine and Xvfb.
-(cd "$(dirname "$program")" && exec wine "$program" "$(winpath "$WORK/project.epr")") \
-    > "$WORK/program.log" 2>&1 &
-program_pid=$!
-window=$(wait_window "KALVOR v$VERSION" 90 || true)
+start_program() {
+    (cd "$(dirname "$program")" && exec env "$@" wine "$program" "$(winpath "$WORK/project.epr")") \
+        > "$WORK/program.log" 2>&1 &
+    program_pid=$!
+    # The splash screen comes first and has no title.
+    local i
+    for i in $(seq 100); do
+        if xdotool search --onlyvisible --class kalvor.exe >/dev/null 2>&1; then
+            shot 0-splash
+            break
+        fi
+        kill -0 "$program_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    window=$(wait_window "KALVOR v$VERSION" 60 || true)
+}
+start_program QT_FORCE_STDERR_LOGGING=1
 if [ -z "$window" ] && ! kill -0 "$program_pid" 2>/dev/null; then
     echo "the program ended without a window; software rendering next" >&2
-    cat "$WORK/program.log" >&2
-    (cd "$(dirname "$program")" && QT_QUICK_BACKEND=software exec wine "$program" \
-        "$(winpath "$WORK/project.epr")") > "$WORK/program.log" 2>&1 &
-    program_pid=$!
-    window=$(wait_window "KALVOR v$VERSION" 90 || true)
+    start_program QT_FORCE_STDERR_LOGGING=1 QT_QUICK_BACKEND=software
 fi
-check test -n "$window"
-if [ -z "$window" ]; then
+if [ -n "$window" ]; then
+    sleep 2
     shot 1-start
-    tr -d '\r' < "$WORK/program.log" | tail -30 >&2
-    echo "smoke run: $passed passed, $failed failed"
-    exit 1
+    title=$(xdotool getwindowname "$window")
+    echo "window: $title"
+    check grep -q "KALVOR v$VERSION" <<<"$title"
+    kill "$program_pid" 2>/dev/null || true
+else
+    check test -n "$window"
+    echo "no main window: the scene did not load (see $WORK/program.log)" >&2
+    for module in Controls Dialogs; do
+        [ -d "$(dirname "$program")/qml/QtQuick/$module" ] ||
+            echo "  the QML module QtQuick.$module is not in the program's folder" >&2
+    done
 fi
-sleep 2
-shot 1-start
-title=$(xdotool getwindowname "$window")
-echo "window: $title"
-check grep -q "KALVOR v$VERSION" <<<"$title"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-click() { xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1; sleep 1; }
+program_pid=
+wineserver -k || true
 
-step "print into a PDF file"
-pdf=$WORK/print.pdf
-click 600 75
-dialog=$(wait_window "PDF" 30 || true)
-check test -n "$dialog"
-if [ -n "$dialog" ]; then
-    shot 2-print-dialog
-    xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-    xdotool type --delay 20 "$(winpath "$WORK")\\print.pdf"
-    xdotool key Return
-    for i in $(seq 60); do [ -s "$pdf" ] && break; sleep 0.5; done
-    sleep 1
-    shot 3-printed
+# The program's own print and export calls, made by a test program of the Windows build in
+# the installed program's folder: with the scene these are the menu bar's buttons.
+step "print into a PDF file, export OO Calc and MS Excel"
+tests=$BUILD/cross/tests
+reports=$tests/tst_windowsreports.exe
+check test -f "$reports"
+if [ -f "$reports" ]; then
+    # Qt and the libraries from the cache (the test program needs Qt Test), office_export.dll
+    # from the installed program. Offscreen: Qt's widgets under Wine's own windows hang here.
+    gccdir=$(dirname "$(i686-w64-mingw32-gcc-posix -print-libgcc-file-name)")
+    WINEPATH=""
+    for dir in "$KALVOR_WINDOWS_CACHE/qt/bin" "$KALVOR_WINDOWS_CACHE/deps/bin" "$gccdir" \
+               "/usr/i686-w64-mingw32/lib" "$(dirname "$program")"; do
+        WINEPATH+="$(winpath "$dir");"
+    done
+    export WINEPATH
+    status=0
+    (cd "$tests" && KALVOR_SOURCE_DIR=$(winpath "$REPO") KALVOR_SHOTS=$(winpath "$SHOTS") \
+        KALVOR_SMOKE_OUT=$(winpath "$WORK") QT_QPA_PLATFORM=offscreen \
+        timeout 300 wine "$reports" -o "$(winpath "$WORK")\\reports.log,txt") \
+        > "$WORK/reports.wine.log" 2>&1 || status=$?
+    tr -d '\r' < "$WORK/reports.log" 2>/dev/null || cat "$WORK/reports.wine.log"
+    check test "$status" = 0
 fi
-printed() { pdftotext "$pdf" - | grep -q "Orlanda 650/500-10"; }
+printed() { pdftotext "$WORK/print.pdf" - | grep -q "Orlanda 650/500, 10 секций"; }
 check printed
-
-step "export OO Calc"
-temp=$WINEPREFIX/drive_c/users/$USER/AppData/Local/Temp
-find "$WINEPREFIX/drive_c" -name '*_kalvor*.ods' -delete
-click 470 75
-shot 4-export-menu
-click 510 $((110 + 58 * 2 + 29))
-ods=
-for i in $(seq 60); do
-    ods=$(find "$WINEPREFIX/drive_c" -name '*_kalvor*.ods' | head -1)
-    [ -n "$ods" ] && break
-    sleep 0.5
-done
-sleep 2
-shot 5-export-calc
-check test -n "$ods"
+[ -f "$WORK/print.pdf" ] && pdftoppm -png -r 60 -f 1 -l 1 "$WORK/print.pdf" "$SHOTS/2-printed" &&
+    echo "screenshot: $SHOTS/2-printed-1.png"
 ods_content() {
-    local profile=$WORK/lo-profile
-    soffice -env:UserInstallation="file://$profile" --headless \
-        --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1' --outdir "$WORK" "$ods" >/dev/null 2>&1
-    grep -q "Orlanda 650/500-10" "$WORK/$(basename "${ods%.ods}").csv"
+    soffice -env:UserInstallation="file://$WORK/lo-profile" --headless \
+        --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1' --outdir "$WORK" \
+        "$WORK/export.ods" >/dev/null 2>&1
+    grep -q "Orlanda 650/500-10" "$WORK/export.csv"
 }
-[ -n "$ods" ] && check ods_content
-# Whatever the opener did with the document (Wine knows no spreadsheet program) is closed.
-for name in "Ошибка" "Error"; do
-    w=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -1 || true)
-    [ -n "$w" ] && { xdotool windowactivate --sync "$w" 2>/dev/null; xdotool key Return; sleep 1; }
-done
-
-step "export MS Excel without Excel"
-click 470 75
-click 510 $((110 + 29))
-box=$(wait_window "Ошибка выгрузки отчета" 30 || true)
-check test -n "$box"
-shot 6-export-excel
-[ -n "$box" ] && { xdotool windowactivate --sync "$box" 2>/dev/null; xdotool key Return; }
+check ods_content
 
 echo "smoke run: $passed passed, $failed failed"
 [ "$failed" = 0 ]
