@@ -86,7 +86,8 @@ if [ -n "$window" ]; then
     check grep -q "KALVOR v$VERSION" <<<"$title"
     kill "$program_pid" 2>/dev/null || true
 else
-    check test -n "$window"
+    main_window_shown() { false; }
+    check main_window_shown
     echo "no main window: the scene did not load (see $WORK/program.log)" >&2
     for module in Controls Dialogs; do
         [ -d "$(dirname "$program")/qml/QtQuick/$module" ] ||
