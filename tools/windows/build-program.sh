@@ -20,6 +20,9 @@ QT=$CACHE/qt
 DEPS=$CACHE/deps
 VERSION=$(sed -n 's/^project(kalvor VERSION \([0-9.]*\).*/\1/p' "$REPO/CMakeLists.txt")
 
+# The build machine's own packages: the host build below writes the documents, and the
+# resources take their fonts and Qt's translation from Debian's packages.
+bash "$REPO/tools/setup.sh"
 bash "$HERE/build-cache.sh"
 
 if [ "$(id -u)" = 0 ] && ! command -v makensis >/dev/null; then
