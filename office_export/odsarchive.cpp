@@ -47,9 +47,22 @@ bool OdsArchive::load(const QString &path)
 
 bool OdsArchive::save(const QString &target, const QByteArray &content) const
 {
-    zip_t *source = openArchive(m_path, ZIP_RDONLY);
-    if (!source)
+    // The package is read from memory: Windows cannot rename the new package over a file that
+    // is still open, and the target is usually the loaded file itself.
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
         return false;
+    const QByteArray package = file.readAll();
+    file.close();
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *buffer = zip_source_buffer_create(package.constData(), package.size(), 0, &error);
+    zip_t *source = buffer ? zip_open_from_source(buffer, ZIP_RDONLY, &error) : nullptr;
+    zip_error_fini(&error);
+    if (!source) {
+        zip_source_free(buffer);
+        return false;
+    }
     QByteArray mimetype = readEntry(source, mimetypeEntry);
     if (mimetype.isEmpty())
         mimetype = "application/vnd.oasis.opendocument.spreadsheet";

@@ -23,6 +23,11 @@ public:
     // The object a property or method returns, owned by this object; null when there is none.
     virtual AutomationObject *subObject(const QString &member, const QVariantList &args = {}) = 0;
 
+    // The member named by a description ("Open" for "Open(const QString&)"), and the values
+    // written into it ("Insert(-4121)"): empty when it lists types, as most descriptions do.
+    static QString memberName(const QString &description);
+    static QVariantList literalArguments(const QString &description);
+
 signals:
     void exception(int code, const QString &source, const QString &desc, const QString &help);
 };

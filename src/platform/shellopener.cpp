@@ -5,8 +5,9 @@
 
 #ifdef Q_OS_WIN
 #include <QDir>
-#include <shellapi.h>
 #include <windows.h>
+// shellapi.h needs the types of windows.h.
+#include <shellapi.h>
 #else
 #include <QStandardPaths>
 #include <cerrno>

@@ -3,6 +3,9 @@
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QFile>
+#ifdef Q_OS_WIN
+#include <QFileDialog>
+#endif
 #include <QHash>
 #include <QPainter>
 #include <QPrintDialog>
@@ -201,6 +204,19 @@ bool ReportPrinter::print(const QVariantMap &data)
     if (data.isEmpty())
         return false;
     QPrinter printer(QPrinter::ScreenResolution);
+#ifdef Q_OS_WIN
+    // Qt's print dialog on Windows is the system's, which refuses to run without an installed
+    // printer; then the report goes into a PDF file through Qt's own PDF printer.
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        const QString file = QFileDialog::getSaveFileName(
+            nullptr, QObject::tr("Печать в файл PDF"), QString(), QStringLiteral("PDF (*.pdf)"));
+        if (file.isEmpty())
+            return false;
+        printer.setOutputFileName(file);
+        printRecord(data, &printer);
+        return true;
+    }
+#endif
     QPrintDialog dialog(&printer);
     if (dialog.exec() != QDialog::Accepted)
         return false;

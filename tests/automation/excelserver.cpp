@@ -4,7 +4,12 @@
 
 namespace {
 
-const QString progId = QStringLiteral("Excel.Application");
+// Behind COM the model registers under a name of its own, so that the program's
+// "Excel.Application" goes through the system's automation servers.
+#ifndef KALVOR_MODEL_EXCEL_ID
+#define KALVOR_MODEL_EXCEL_ID "Excel.Application"
+#endif
+const QString progId = QStringLiteral(KALVOR_MODEL_EXCEL_ID);
 const QString source = QStringLiteral("Microsoft Excel");
 
 class ExcelApplication;

@@ -26,9 +26,8 @@ public:
     QVariant call(const QString &member, const QVariantList &args = {}) override;
     AutomationObject *subObject(const QString &member, const QVariantList &args = {}) override;
 
+    // In lower case, as the model's members are looked up.
     static QString memberName(const QString &description);
-    // The values written into a description, or an empty list when it lists types.
-    static QVariantList literalArguments(const QString &description);
 
     static int liveObjects();
     static QStringList unknownMembers();
@@ -50,6 +49,9 @@ protected:
     const QSet<QString> *missing() const { return m_missing; }
 
 private:
+    // The same model behind a real IDispatch, on Windows.
+    friend class ModelDispatch;
+
     bool withheld(const QString &name) const;
     void unknown(const QString &name);
 

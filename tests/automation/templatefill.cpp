@@ -18,6 +18,8 @@ bool TemplateFill::run(const ExportPayload &payload, QString *errorText, const Q
                                                  QFileInfo(m_template).suffix()
                                            : fileName;
     if (fileName.isNull()) {
+        // A copy of a resource is read-only, which Windows does not let go of.
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QFile::remove(path);
         if (!QFile::copy(":/templates/ru/" + m_template, path))
             return false;

@@ -186,7 +186,8 @@ private slots:
         QCOMPARE(answerer->answered(), !box.isEmpty());
         if (!box.isEmpty()) {
             QCOMPARE(answerer->title(), QString("Ошибка выгрузки отчета"));
-            QCOMPARE(answerer->text(), box.arg(missing));
+            // The office program is handed the path in the system's own form.
+            QCOMPARE(answerer->text(), box.arg(QDir::toNativeSeparators(missing)));
         }
         TemplateFill::checkNothingLeftBehind();
         if (word)

@@ -4,7 +4,12 @@
 
 namespace {
 
-const QString progId = QStringLiteral("Word.Application");
+// Behind COM the model registers under a name of its own, so that the program's
+// "Word.Application" goes through the system's automation servers.
+#ifndef KALVOR_MODEL_WORD_ID
+#define KALVOR_MODEL_WORD_ID "Word.Application"
+#endif
+const QString progId = QStringLiteral(KALVOR_MODEL_WORD_ID);
 const QString source = QStringLiteral("Microsoft Word");
 const int noSuchMember = 5941; // "The requested member of the collection does not exist."
 
