@@ -31,7 +31,7 @@ fi
 
 # samples/, passports/ and drawings/ are written by a program of the build machine.
 cmake -S "$REPO" -B "$BUILD/host" -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$BUILD/host" -j"$JOBS" --target kalvor_document_files
+cmake --build "$BUILD/host" -j"$JOBS" --target kalvor_document_files kalvor_guide_file
 
 cmake -S "$REPO" -B "$BUILD/cross" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$HERE/mingw32-toolchain.cmake" -DKALVOR_WINDOWS_CACHE="$CACHE" \
@@ -47,6 +47,7 @@ cp "$BUILD/cross/bin/kalvor.exe" "$BUILD/cross/bin/office_export.dll" "$DIST/"
 for folder in samples passports drawings; do
     cp -r "$BUILD/host/bin/$folder" "$DIST/"
 done
+cp "$BUILD/host/bin/guide.pdf" "$DIST/"
 mkdir -p "$DIST/plugins"
 for plugin in platforms/qwindows.dll printsupport/windowsprintersupport.dll \
               styles/qwindowsvistastyle.dll iconengines/qsvgicon.dll \
