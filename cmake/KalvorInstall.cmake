@@ -69,7 +69,7 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Picks a Kalvor radiator model, its size, number of sections, connection,\n"
     "colour and design temperatures, and computes the article code, heat output,\n"
     "water flow, weight and price. Radiators and accessories are collected into\n"
-    "the priced specification of a project, which is saved to project files,\n"
+    "the priced list of a project, which is saved to project files,\n"
     "printed and exported into a spreadsheet. Prices are shown in roubles, euro\n"
     "or US dollars at the central bank's daily rates.")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})

@@ -1,6 +1,6 @@
 .pragma library
 
-// Undo and redo over snapshots of the specification: `states` is the list of states, `index`
+// Undo and redo over snapshots of the project list: `states` is the list of states, `index`
 // the one shown. A state is any value that JSON can write; equal states are one step.
 
 var LIMIT = 100;

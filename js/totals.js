@@ -31,7 +31,7 @@ function rowTotals(row) {
     };
 }
 
-// rows: the specification's rows, in any form that has their fields (list elements, records)
+// rows: the project list's rows, in any form that has their fields (list elements, records)
 function projectTotals(rows) {
     var t = { power: 0, weight: 0, sections: 0 };
     for (var i = 0; i < rows.length; ++i) {

@@ -192,7 +192,7 @@ Item {
                 onClicked: panel.removePosition()
             }
 
-            SpecTotals {
+            ProjectTotals {
                 objectName: "specTotals"
                 anchors.left: removeButton.right
                 anchors.leftMargin: 30

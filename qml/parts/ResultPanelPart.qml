@@ -17,7 +17,7 @@ ResultPanel {
         specHistory.schedule();
     }
 
-    // A press in the panel gives it the keyboard, so that Ctrl+Z undoes the specification's
+    // A press in the panel gives it the keyboard, so that Ctrl+Z undoes the project list's
     // edits rather than the last typing in a parameter box; the press goes on as it would.
     MouseArea {
         anchors.fill: parent
@@ -29,7 +29,7 @@ ResultPanel {
         }
     }
 
-    SpecHistory {
+    EditHistory {
         id: specHistory
 
         objectName: "specHistory"

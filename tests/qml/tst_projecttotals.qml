@@ -1,8 +1,8 @@
 import QtQuick 2.5
 import QtTest 1.1
 
-// The totals under the specification in the real main window: radiators added through the
-// panel, an amount changed, a row removed, as the specification's own total follows them.
+// The totals under the project list in the real main window: radiators added through the
+// panel, an amount changed, a row removed, as the project list's own total follows them.
 Item {
     id: top
 

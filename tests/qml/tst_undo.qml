@@ -2,7 +2,7 @@ import QtQuick 2.5
 import QtTest 1.1
 import QtQuick.Dialogs 1.2
 
-// Undo and redo of the specification's edits in the real main window, by their keys: each
+// Undo and redo of the project list's edits in the real main window, by their keys: each
 // edit undone and redone gives back the rows, their amounts and the total, and marks the
 // project modified as the edit itself does.
 Item {
@@ -44,7 +44,7 @@ Item {
         }
 
         // The keys go to the window that has the focus (the question boxes took it for a while),
-        // and there to the specification once it has been clicked, not to a parameter box.
+        // and there to the project list once it has been clicked, not to a parameter box.
         function press(modifiers) {
             win.requestActivate();
             tryCompare(win, "active", true);

@@ -1,4 +1,4 @@
-// The printed specification's table as a reader sees it on the page: column heads break only
+// The printed project list's table as a reader sees it on the page: column heads break only
 // between words, and an amount is never split over two lines.
 #include "reports/reportprinter.h"
 #include "testenvironment.h"

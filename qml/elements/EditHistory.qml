@@ -1,12 +1,12 @@
 import QtQuick 2.9
 import "../../js/history.js" as History
 
-// Undo and redo of the specification's edits (adding, merging, amounts, removing, clearing):
+// Undo and redo of the project list's edits (adding, merging, amounts, removing, clearing):
 // every change of its rows is a step. A new or opened project starts a history of its own.
 Item {
     id: keeper
 
-    // the result panel whose specification is kept
+    // the result panel whose project list is kept
     property Item panel: null
     property var history: History.create([])
     // true while a step is being put back, so that it is not recorded as an edit

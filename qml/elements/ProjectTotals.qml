@@ -1,7 +1,7 @@
 import QtQuick 2.5
 import "../../js/totals.js" as Totals
 
-// The project's totals under the specification: heat output of the radiators at their
+// The project's totals under the project list: heat output of the radiators at their
 // temperatures, their net weight and sections.
 Text {
     id: totals
