@@ -213,8 +213,7 @@ bool ReportPrinter::print(const QVariantMap &data)
         if (file.isEmpty())
             return false;
         printer.setOutputFileName(file);
-        printRecord(data, &printer);
-        return true;
+        return printRecord(data, &printer);
     }
 #endif
     QPrintDialog dialog(&printer);
