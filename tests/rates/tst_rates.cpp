@@ -1,5 +1,6 @@
 #include "rates/jcbrcurrency.h"
 #include "ratesserver.h"
+#include "refusedport.h"
 #include "testenvironment.h"
 
 #include <QElapsedTimer>
@@ -116,12 +117,7 @@ private:
         s->sync();
     }
 
-    QString closedPortUrl()
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost);
-        return QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort());
-    }
+    QString closedPortUrl() const { return m_refused.url(); }
 
     QByteArray cacheFile() const
     {
@@ -616,6 +612,7 @@ private slots:
 private:
     TestEnvironment m_env;
     RatesServer m_server;
+    RefusedPort m_refused;
 };
 
 QTEST_GUILESS_MAIN(TestRates)

@@ -1,5 +1,6 @@
 #include "kalvorversion.h"
 #include "platform/scenerenderer.h"
+#include "refusedport.h"
 #include "testenvironment.h"
 #include "x11windows.h"
 
@@ -38,12 +39,7 @@ private:
                       arguments);
     }
 
-    QString closedPortUrl()
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost);
-        return QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort());
-    }
+    QString closedPortUrl() const { return m_refused.url(); }
 
 private slots:
     void initTestCase()
@@ -299,6 +295,7 @@ private slots:
 
 private:
     TestEnvironment m_env;
+    RefusedPort m_refused;
 };
 
 QTEST_GUILESS_MAIN(TestStartup)

@@ -1,6 +1,7 @@
 // The real program against a local update server, watched and answered on the X display as a
 // user would.
 #include "kalvorversion.h"
+#include "refusedport.h"
 #include "testenvironment.h"
 #include "testhttpserver.h"
 #include "testsigningkey.h"
@@ -11,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSettings>
-#include <QTcpServer>
 #include <QtTest>
 #include <sodium.h>
 #include <sys/inotify.h>
@@ -60,12 +60,7 @@ class TestUpdateProgram : public QObject
 {
     Q_OBJECT
 private:
-    QString closedPortUrl()
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost);
-        return QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort());
-    }
+    QString closedPortUrl() const { return m_refused.url(); }
 
     // The program as built (without a key), or the one that trusts the tests' key.
     void startProgram(const QString &updateUrl, bool testKey = false)
@@ -316,6 +311,7 @@ private slots:
 
 private:
     TestEnvironment m_env;
+    RefusedPort m_refused;
     TestHttpServer m_server;
     QProcess m_program;
 };
