@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QSettings>
+#include <cstdint>
 #include <cstring>
 
 // One application object for the whole fuzzing process, with settings kept out of the user's
@@ -41,5 +44,18 @@ inline void fuzzMaxLen(int *argc, char ***argv, int bytes)
 }
 
 const int documentMaxLen = 1024 * 1024 + 4096;
+
+// The input as a project file in a folder of the process's own, for the readers that take a
+// path; "" when it cannot be written.
+inline QString inputAsProjectFile(const uint8_t *data, size_t size)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("project.epr"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QString();
+    file.write(reinterpret_cast<const char *>(data), qint64(size));
+    return path;
+}
 
 #endif
