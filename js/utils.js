@@ -6,125 +6,104 @@
 // 8134.4999... in binary but stands for 8134.5, so it becomes 8135. The value is
 // read back to 15 significant digits first (what a double holds reliably), and
 // the rounding is done on those decimal digits, never on the binary value.
+// The result is n * 10^trailingZeros / 10^digits, n a whole number that a double holds
+// exactly; null for no number.
 function roundedDigits(value, digits) {
     var d = digits > 0 ? Math.floor(digits) : 0;
     var x = Number(value);
     if (!isFinite(x))
         return null;
-    return nearestDigits(x, d) || decimalDigits(x, d);
-}
-
-var POWERS = [1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8];
-
-// The common case, without any text work: a scaled value below 1e8 is within 6e-7 of its
-// 15-digit decimal, so when it lies further than 1e-6 from a half both round alike.
-// The magnitude rounded and scaled by 10^d as a whole number, or -1 when the value is near
-// a half or too large: the decimal rule decides then.
-function nearestScaled(x, d) {
-    if (d > 8)
-        return -1;
-    var scaled = Math.abs(x) * POWERS[d];
-    if (!(scaled < 1e8))
-        return -1;
-    var whole = Math.floor(scaled);
-    var rest = scaled - whole;
-    if (Math.abs(rest - 0.5) <= 1e-6)
-        return -1;
-    return rest > 0.5 ? whole + 1 : whole;
-}
-
-// The quick path as the decimal rule gives its result, or null.
-function nearestDigits(x, d) {
-    var n = nearestScaled(x, d);
-    if (n < 0)
-        return null;
-    var text = String(n);
-    while (text.length < d + 1)
-        text = "0" + text;
-    return {
-        negative: x < 0 && n !== 0,
-        whole: text.slice(0, text.length - d),
-        fraction: text.slice(text.length - d)
-    };
-}
-
-// The rule itself, on the 15 significant decimal digits of the value.
-function decimalDigits(x, d) {
-    var negative = x < 0;
-    var parts = /^(\d)\.(\d+)e([+-]\d+)$/.exec(Math.abs(x).toExponential(14));
-    var mantissa = parts[1] + parts[2];
-    // the value is mantissa * 10^(exponent - 14); scaled by 10^d it is mantissa * 10^shift
-    var shift = parseInt(parts[3], 10) - 14 + d;
-    var scaled;
+    var a = x < 0 ? -x : x;
+    var powers = POWERS;
+    // the 15 significant digits as a whole number m, with a close to m / 10^q
+    var m = 0, q = 0;
+    if (a >= 1e-7 && a < 1e36) {
+        // by exact arithmetic, since every 10^q needed here is a double
+        q = 14 - Math.floor(Math.log(a) * Math.LOG10E);
+        m = Math.floor(q >= 0 ? a * powers[q] : a / powers[-q]);
+        // the logarithm may miss by one next to a power of ten; a product that misses the
+        // range by its last bit gives the same value either way
+        if (m < 1e14 || m >= 1e15) {
+            q += m < 1e14 ? 1 : -1;
+            m = Math.floor(q >= 0 ? a * powers[q] : a / powers[-q]);
+        }
+        // a tie goes to the larger digits, as in the engine's conversion
+        if (reaches(a, q, m + 0.5))
+            ++m;
+    } else if (a !== 0) {
+        var text = a.toExponential(14);
+        m = Number(text.charAt(0) + text.substring(2, 16));
+        q = 14 - Number(text.substring(17));
+    }
+    // the magnitude scaled by 10^d is m * 10^shift
+    var shift = d - q;
+    var n = m, trailingZeros = 0;
     if (shift >= 0) {
-        scaled = mantissa + zeros(shift);
+        trailingZeros = shift;
+    } else if (shift < -15) {
+        n = 0;
     } else {
-        var keep = mantissa.length + shift;
-        if (keep < 0) {
-            scaled = "0";
-        } else {
-            var head = keep > 0 ? mantissa.slice(0, keep) : "0";
-            var dropped = mantissa.slice(keep);
-            var up = negative
-                    ? dropped.charAt(0) > "5" || (dropped.charAt(0) === "5" && /[1-9]/.test(dropped.slice(1)))
-                    : dropped.charAt(0) >= "5";
-            scaled = up ? increment(head) : head;
-        }
+        var unit = powers[-shift];
+        var dropped = m % unit;
+        n = (m - dropped) / unit;
+        // a negative half goes up too, towards zero
+        if (x < 0 ? dropped > unit / 2 : dropped >= unit / 2)
+            ++n;
     }
-
-    scaled = scaled.replace(/^0+(?=\d)/, "");
-    while (scaled.length < d + 1)
-        scaled = "0" + scaled;
-    if (/^0+$/.test(scaled))
-        negative = false;
-    return {
-        negative: negative,
-        whole: scaled.slice(0, scaled.length - d),
-        fraction: scaled.slice(scaled.length - d)
-    };
+    return { negative: x < 0 && n !== 0, n: n, trailingZeros: trailingZeros, digits: d };
 }
 
-function zeros(count) {
-    var s = "";
-    for (var i = 0; i < count; ++i)
-        s += "0";
-    return s;
+// Every power of ten that a double holds exactly.
+var POWERS = (function() {
+    var powers = [1];
+    while (powers.length <= 22)
+        powers.push(powers[powers.length - 1] * 10);
+    return powers;
+})();
+
+// Whether a * 10^q, taken exactly, is at least t, a double close to that product: the
+// product's rounding error is found exactly by Dekker's split of both factors into halves.
+function reaches(a, q, t) {
+    var u = q >= 0 ? a : t;
+    var v = POWERS[q >= 0 ? q : -q];
+    var product = u * v;
+    var c = 134217729 * u;
+    var uh = c - (c - u), ul = u - uh;
+    c = 134217729 * v;
+    var vh = c - (c - v), vl = v - vh;
+    var error = ((uh * vh - product) + uh * vl + ul * vh) + ul * vl;
+    return q >= 0 ? product - t >= -error : a - product >= error;
 }
 
-function increment(digitText) {
-    var chars = digitText.split("");
-    for (var i = chars.length - 1; i >= 0; --i) {
-        if (chars[i] !== "9") {
-            chars[i] = String.fromCharCode(chars[i].charCodeAt(0) + 1);
-            return chars.join("");
-        }
-        chars[i] = "0";
-    }
-    return "1" + chars.join("");
+// The whole and fraction digits of a rounding result.
+function digitTexts(r) {
+    var text = pad(r.trailingZeros ? String(r.n) + pad("", r.trailingZeros) : r.n, r.digits + 1);
+    return [text.slice(0, text.length - r.digits), text.slice(text.length - r.digits)];
 }
 
 // Plain decimal text with exactly digits decimals, halves upwards; "" for no number.
 function fixedText(value, digits) {
     var r = roundedDigits(value, digits);
-    return r === null ? "" : plainText(r);
-}
-
-// The text of a rounding result, without grouping.
-function plainText(r) {
-    return (r.negative ? "-" : "") + r.whole + (r.fraction.length ? "." + r.fraction : "");
+    if (r === null)
+        return "";
+    var t = digitTexts(r);
+    return (r.negative ? "-" : "") + t[0] + (t[1].length ? "." + t[1] : "");
 }
 
 // The value rounded to digits decimals, halves upwards.
 function roundHalfUp(value, digits) {
-    var d = digits > 0 ? Math.floor(digits) : 0;
-    var x = Number(value);
-    if (!isFinite(x))
-        return x;
-    var n = nearestScaled(x, d);
-    // n / 10^d is the double nearest to that decimal, as reading its text back would give
-    if (n >= 0)
-        return n === 0 ? 0 : (x < 0 ? -n : n) / POWERS[d];
-    return Number(plainText(decimalDigits(x, d)));
+    var r = roundedDigits(value, digits);
+    if (r === null)
+        return Number(value);
+    var magnitude;
+    // n / 10^d is the double nearest to the rounded decimal, as reading its text would give
+    if (r.trailingZeros === 0 && r.digits <= 22) {
+        magnitude = r.n / POWERS[r.digits];
+    } else {
+        var t = digitTexts(r);
+        magnitude = Number(t[0] + "." + t[1]);
+    }
+    return r.negative ? -magnitude : magnitude;
 }
 
 function currencyToStr(c) {
@@ -142,43 +121,16 @@ function currencyToStr(c) {
 
 // 1412.18 with 1 decimal gives "1 412.2".
 function splitDigits(value, digits) {
-    var d = digits > 0 ? Math.floor(digits) : 0;
-    var x = Number(value);
-    if (!isFinite(x))
+    var r = roundedDigits(value, digits);
+    if (r === null)
         return "";
-    var n = nearestScaled(x, d);
-    if (n >= 0)
-        return groupedScaled(x < 0 && n !== 0, n, d);
-    return groupedDigits(decimalDigits(x, d));
-}
-
-// The text of a rounding result, thousands apart.
-function groupedDigits(r) {
+    var t = digitTexts(r);
+    var whole = t[0];
     // grouped by hand: this engine's replace() inserts twice at a zero-width match
-    var grouped = r.whole.slice(0, (r.whole.length - 1) % 3 + 1);
-    for (var i = grouped.length; i < r.whole.length; i += 3)
-        grouped += " " + r.whole.slice(i, i + 3);
-    return (r.negative ? "-" : "") + grouped + (r.fraction.length ? "." + r.fraction : "");
-}
-
-// The same text from the quick path's whole number n = magnitude * 10^d, by arithmetic.
-function groupedScaled(negative, n, d) {
-    var fraction = n % POWERS[d];
-    var whole = (n - fraction) / POWERS[d];
-    var text = "";
-    while (whole >= 1000) {
-        var group = whole % 1000;
-        text = " " + (group < 10 ? "00" : group < 100 ? "0" : "") + group + text;
-        whole = (whole - group) / 1000;
-    }
-    text = whole + text;
-    if (d > 0) {
-        var digitsText = String(fraction);
-        while (digitsText.length < d)
-            digitsText = "0" + digitsText;
-        text += "." + digitsText;
-    }
-    return negative ? "-" + text : text;
+    var grouped = whole.slice(0, (whole.length - 1) % 3 + 1);
+    for (var i = grouped.length; i < whole.length; i += 3)
+        grouped += " " + whole.slice(i, i + 3);
+    return (r.negative ? "-" : "") + grouped + (t[1].length ? "." + t[1] : "");
 }
 
 function pad(number, width) {

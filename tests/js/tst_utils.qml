@@ -5,70 +5,94 @@ import "../../js/utils.js" as Utils
 TestCase {
     name: "Utils"
 
-    function test_roundHalfUp_data() {
+    // One table for both results of the rule: the grouped text and the rounded number.
+    function test_rounding_data() {
         return [
             // binary products just below the half that they stand for
-            { tag: "137.5 * 59.16", value: 137.5 * 59.16, digits: 0, expected: 8135 },
-            { tag: "1.15 * 3", value: 1.15 * 3, digits: 1, expected: 3.5 },
-            { tag: "0.15 * 3", value: 0.15 * 3, digits: 1, expected: 0.5 },
-            { tag: "1.005", value: 1.005, digits: 2, expected: 1.01 },
-            { tag: "2.675", value: 2.675, digits: 2, expected: 2.68 },
-            { tag: "4.35 * 100", value: 4.35 * 100, digits: 0, expected: 435 },
-            // plain halves and non-halves
-            { tag: "0.5", value: 0.5, digits: 0, expected: 1 },
-            { tag: "2.5", value: 2.5, digits: 0, expected: 3 },
-            { tag: "2.4999", value: 2.4999, digits: 0, expected: 2 },
-            { tag: "57855.35", value: 718.7 * 80.5, digits: 0, expected: 57855 },
-            { tag: "999.96 to one decimal", value: 999.96, digits: 1, expected: 1000 },
-            { tag: "9.95 to one decimal", value: 9.95, digits: 1, expected: 10 },
-            { tag: "tiny", value: 1e-20, digits: 1, expected: 0 },
-            { tag: "large", value: 123456789012345, digits: 0, expected: 123456789012345 },
-            { tag: "-2.5 goes up", value: -2.5, digits: 0, expected: -2 },
-            { tag: "-2.6", value: -2.6, digits: 0, expected: -3 },
-            { tag: "absent digits", value: 12.5, digits: undefined, expected: 13 },
-            { tag: "negative digits", value: 12.5, digits: -1, expected: 13 }
+            { tag: "137.5 * 59.16", value: 137.5 * 59.16, digits: 0, text: "8 135", number: 8135 },
+            { tag: "1.15 * 3", value: 1.15 * 3, digits: 1, text: "3.5", number: 3.5 },
+            { tag: "0.15 * 3", value: 0.15 * 3, digits: 1, text: "0.5", number: 0.5 },
+            { tag: "1.005", value: 1.005, digits: 2, text: "1.01", number: 1.01 },
+            { tag: "2.675", value: 2.675, digits: 2, text: "2.68", number: 2.68 },
+            { tag: "4.35 * 100", value: 4.35 * 100, digits: 0, text: "435", number: 435 },
+            { tag: "57855.35", value: 718.7 * 80.5, digits: 0, text: "57 855", number: 57855 },
+            // halves at every digit count, exact in binary and not
+            { tag: "0.5", value: 0.5, digits: 0, text: "1", number: 1 },
+            { tag: "2.5", value: 2.5, digits: 0, text: "3", number: 3 },
+            { tag: "0.25", value: 0.25, digits: 1, text: "0.3", number: 0.3 },
+            { tag: "0.05", value: 0.05, digits: 1, text: "0.1", number: 0.1 },
+            { tag: "0.125", value: 0.125, digits: 2, text: "0.13", number: 0.13 },
+            { tag: "0.005", value: 0.005, digits: 2, text: "0.01", number: 0.01 },
+            { tag: "0.0625", value: 0.0625, digits: 3, text: "0.063", number: 0.063 },
+            { tag: "1.0005", value: 1.0005, digits: 3, text: "1.001", number: 1.001 },
+            { tag: "0.00005", value: 0.00005, digits: 4, text: "0.0001", number: 0.0001 },
+            { tag: "1.5e-7", value: 1.5e-7, digits: 7, text: "0.0000002", number: 2e-7 },
+            { tag: "5e-8", value: 5e-8, digits: 7, text: "0.0000001", number: 1e-7 },
+            { tag: "1.5e-8", value: 1.5e-8, digits: 9, text: "0.000000015", number: 1.5e-8 },
+            // not halves
+            { tag: "2.4999", value: 2.4999, digits: 0, text: "2", number: 2 },
+            { tag: "0.9999999999999999", value: 0.9999999999999999, digits: 0, text: "1", number: 1 },
+            { tag: "999.96 to one decimal", value: 999.96, digits: 1, text: "1 000.0", number: 1000 },
+            { tag: "9.95 to one decimal", value: 9.95, digits: 1, text: "10.0", number: 10 },
+            { tag: "tiny", value: 1e-20, digits: 1, text: "0.0", number: 0 },
+            { tag: "smallest double", value: 5e-324, digits: 0, text: "0", number: 0 },
+            // negative halves go up, towards zero
+            { tag: "-2.5", value: -2.5, digits: 0, text: "-2", number: -2 },
+            { tag: "-2.6", value: -2.6, digits: 0, text: "-3", number: -3 },
+            { tag: "-0.5", value: -0.5, digits: 0, text: "0", number: 0 },
+            { tag: "-0.05", value: -0.05, digits: 1, text: "0.0", number: 0 },
+            { tag: "-0.125", value: -0.125, digits: 2, text: "-0.12", number: -0.12 },
+            { tag: "-1.005", value: -1.005, digits: 2, text: "-1.00", number: -1 },
+            { tag: "-2.675", value: -2.675, digits: 2, text: "-2.67", number: -2.67 },
+            { tag: "-1234.56", value: -1234.56, digits: 1, text: "-1 234.6", number: -1234.6 },
+            { tag: "-0.01 is no negative zero", value: -0.01, digits: 1, text: "0.0", number: 0 },
+            { tag: "-0", value: -0, digits: 1, text: "0.0", number: 0 },
+            // beyond 15 digits: the 15 significant digits, then zeros
+            { tag: "large", value: 123456789012345, digits: 0, text: "123 456 789 012 345", number: 123456789012345 },
+            { tag: "999999999999999.5", value: 999999999999999.5, digits: 0, text: "1 000 000 000 000 000", number: 1e15 },
+            { tag: "99999999999999.95", value: 99999999999999.95, digits: 1, text: "100 000 000 000 000.0", number: 1e14 },
+            { tag: "18 digits", value: 123456789012345678, digits: 0, text: "123 456 789 012 346 000", number: 123456789012346000 },
+            { tag: "1e21", value: 1e21, digits: 0, text: "1 000 000 000 000 000 000 000", number: 1e21 },
+            { tag: "1e21 to one decimal", value: 1e21, digits: 1, text: "1 000 000 000 000 000 000 000.0", number: 1e21 },
+            { tag: "9.99999999999999e35", value: 9.99999999999999e35, digits: 0,
+              text: "999 999 999 999 999 000 000 000 000 000 000 000", number: 9.99999999999999e35 },
+            { tag: "2.5e36", value: 2.5e36, digits: 0,
+              text: "2 500 000 000 000 000 000 000 000 000 000 000 000", number: 2.5e36 },
+            { tag: "1e40", value: 1e40, digits: 0,
+              text: "10 000 000 000 000 000 000 000 000 000 000 000 000 000", number: 1e40 },
+            // digits as the callers give them
+            { tag: "absent digits", value: 12.5, digits: undefined, text: "13", number: 13 },
+            { tag: "negative digits", value: 12.5, digits: -1, text: "13", number: 13 },
+            { tag: "text of a number", value: "1412.18", digits: 1, text: "1 412.2", number: 1412.2 }
         ];
     }
 
-    function test_roundHalfUp(data) {
-        compare(Utils.roundHalfUp(data.value, data.digits), data.expected);
+    function test_rounding(data) {
+        compare(Utils.splitDigits(data.value, data.digits), data.text);
+        var number = Utils.roundHalfUp(data.value, data.digits);
+        compare(number, data.number);
+        verify(number !== 0 || 1 / number > 0, "no negative zero");
     }
 
-    // The quick path must give exactly what the decimal rule gives wherever it answers:
-    // prices times rates and amounts, near-halves, grouping boundaries, negatives.
-    function test_quickRoundingAgreesWithTheDecimalRule() {
-        var seed = 12345;
-        function next() {
-            seed = (seed * 1103515245 + 12345) % 2147483648;
-            return seed / 2147483648;
-        }
-        var answered = 0;
-        for (var i = 0; i < 20000; ++i) {
-            var price = Math.round(next() * 1000000) / 100;
-            var factor = [1, 59.16, 48.96, 89.9871 * 1.02, 1 / 59.16][i % 5];
-            var value = price * factor * (1 + (i % 7)) * (i % 11 === 0 ? -1 : 1);
-            if (i % 13 === 0)
-                value = Math.floor(value) + 0.5;
-            for (var d = 0; d <= 2; ++d) {
-                var quick = Utils.nearestDigits(value, d);
-                if (!quick)
-                    continue;
-                ++answered;
-                var exact = Utils.decimalDigits(value, d);
-                if (quick.negative !== exact.negative || quick.whole !== exact.whole
-                        || quick.fraction !== exact.fraction)
-                    fail(value + " to " + d + " decimals: " + JSON.stringify(quick) + " against "
-                         + JSON.stringify(exact));
-                // the texts and numbers made by arithmetic from the quick path, too
-                var text = (exact.negative ? "-" : "") + exact.whole
-                        + (exact.fraction.length ? "." + exact.fraction : "");
-                if (Utils.splitDigits(value, d) !== Utils.groupedDigits(exact)
-                        || Utils.roundHalfUp(value, d) !== Number(text))
-                    fail(value + " to " + d + " decimals: " + Utils.splitDigits(value, d) + ", "
-                         + Utils.roundHalfUp(value, d) + " against " + text);
-            }
-        }
-        verify(answered > 50000);
+    function test_noNumber_data() {
+        return [
+            { tag: "NaN", value: NaN, number: NaN },
+            { tag: "Infinity", value: Infinity, number: Infinity },
+            { tag: "-Infinity", value: -Infinity, number: -Infinity },
+            { tag: "undefined", value: undefined, number: NaN },
+            { tag: "text", value: "abc", number: NaN }
+        ];
+    }
+
+    // No text for what is no number, and the value itself back from roundHalfUp.
+    function test_noNumber(data) {
+        compare(Utils.splitDigits(data.value, 1), "");
+        compare(Utils.fixedText(data.value, 1), "");
+        var number = Utils.roundHalfUp(data.value, 1);
+        if (isNaN(data.number))
+            verify(isNaN(number));
+        else
+            compare(number, data.number);
     }
 
     function test_splitDigits_data() {
@@ -80,18 +104,12 @@ TestCase {
             { tag: "12", value: 12, digits: 1, expected: "12.0" },
             { tag: "1234567", value: 1234567, digits: 0, expected: "1 234 567" },
             { tag: "999", value: 999, digits: undefined, expected: "999" },
-            { tag: "999.96", value: 999.96, digits: 1, expected: "1 000.0" },
-            { tag: "8134.5 seen", value: 137.5 * 59.16, digits: 0, expected: "8 135" },
             { tag: "0", value: 0, digits: 1, expected: "0.0" },
             { tag: "0.04", value: 0.04, digits: 1, expected: "0.0" },
             { tag: "1000", value: 1000, digits: 0, expected: "1 000" },
             { tag: "100000", value: 100000, digits: 0, expected: "100 000" },
             { tag: "12345.0", value: 12345, digits: 1, expected: "12 345.0" },
-            { tag: "11327", value: 11327, digits: 1, expected: "11 327.0" },
-            { tag: "negative", value: -1234.56, digits: 1, expected: "-1 234.6" },
-            { tag: "-0.01 is no negative zero", value: -0.01, digits: 1, expected: "0.0" },
-            { tag: "text of a number", value: "1412.18", digits: 1, expected: "1 412.2" },
-            { tag: "no number", value: undefined, digits: 1, expected: "" }
+            { tag: "11327", value: 11327, digits: 1, expected: "11 327.0" }
         ];
     }
 
