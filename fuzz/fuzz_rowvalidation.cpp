@@ -170,7 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
 
     // What the scene is given: the reader's record as it is handed to the script.
-    const QVariant record = ProjectFile::loadJson(path);
+    const QVariant record = ProjectFile::load(path);
     if (record.userType() != QMetaType::QJsonObject)
         return 0;
     QVariant verdicts;

@@ -254,7 +254,7 @@ bool KalvorApplication::save(QString filename, QVariant v)
 
 QVariant KalvorApplication::load(QString filename)
 {
-    const QVariant record = ProjectFile::loadJson(filename);
+    const QVariant record = ProjectFile::load(filename);
     // a message in place of a project: the file did not open
     if (record.type() != QVariant::String)
         ProjectHistory(settings).remember(filename);

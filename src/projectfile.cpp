@@ -29,17 +29,12 @@ QJsonValue toJson(const QVariant &value)
     case QMetaType::Void:
     case QMetaType::Nullptr:
         return QJsonValue(QJsonValue::Null);
-    case QMetaType::QVariantMap: {
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash: {
+        // the object sorts its keys, so a hash converted to a map loses nothing
         QJsonObject object;
         const QVariantMap map = value.toMap();
         for (auto it = map.cbegin(); it != map.cend(); ++it)
-            object.insert(it.key(), toJson(it.value()));
-        return object;
-    }
-    case QMetaType::QVariantHash: {
-        QJsonObject object;
-        const QVariantHash hash = value.toHash();
-        for (auto it = hash.cbegin(); it != hash.cend(); ++it)
             object.insert(it.key(), toJson(it.value()));
         return object;
     }
@@ -124,7 +119,7 @@ bool ProjectFile::save(const QString &fileName, const QVariant &data)
     return file.commit();
 }
 
-QVariant ProjectFile::readObject(const QString &fileName, QJsonObject *object)
+QVariant ProjectFile::load(const QString &fileName)
 {
     QFile file(fileName);
     // A pipe or a device named like a project would block the read for good, or never end.
@@ -143,23 +138,9 @@ QVariant ProjectFile::readObject(const QString &fileName, QJsonObject *object)
     if (error.error != QJsonParseError::NoError)
         return error.errorString();
 
-    *object = document.object();
-    const auto found = object->constFind(QStringLiteral("signature"));
-    if (found == object->constEnd() || found->toString() != signature())
+    const QJsonObject object = document.object();
+    const auto found = object.constFind(QStringLiteral("signature"));
+    if (found == object.constEnd() || found->toString() != signature())
         return QStringLiteral("Invalid file format");
-    return QVariant();
-}
-
-QVariant ProjectFile::load(const QString &fileName)
-{
-    QJsonObject object;
-    const QVariant problem = readObject(fileName, &object);
-    return problem.isValid() ? problem : QVariant(object.toVariantMap());
-}
-
-QVariant ProjectFile::loadJson(const QString &fileName)
-{
-    QJsonObject object;
-    const QVariant problem = readObject(fileName, &object);
-    return problem.isValid() ? problem : QVariant(object);
+    return object;
 }

@@ -103,10 +103,11 @@ private slots:
         QJSEngine engine;
         QVariantMap record = scriptRecord(engine).toMap();
         record.insert("extra", QVariantMap{{"kept", true}, {"none", QVariant()}});
+        record.insert("hashed", QVariantHash{{"b", 2}, {"a", QVariantHash{{"c", "d"}}}});
         const QString path = m_dir.filePath("round.epr");
         QVERIFY(ProjectFile::save(path, record));
         const QVariant loaded = ProjectFile::load(path);
-        QCOMPARE(loaded.userType(), int(QMetaType::QVariantMap));
+        QCOMPARE(loaded.userType(), int(QMetaType::QJsonObject));
         const QVariantMap map = loaded.toMap();
         QCOMPARE(map.keys(), record.keys());
         QCOMPARE(map.value("date").toString(), QStringLiteral("2014-07-15T00:00:00"));
@@ -121,6 +122,9 @@ private slots:
                  QStringLiteral("Комплект 3/4\" прямой\nЦвет: темная бронза, размер: 1/2\u201d"));
         QCOMPARE(map.value("extra").toMap().value("kept").toBool(), true);
         QVERIFY(map.value("extra").toMap().contains("none"));
+        const QVariantMap hashed = map.value("hashed").toMap();
+        QCOMPARE(hashed.value("b").toInt(), 2);
+        QCOMPARE(hashed.value("a").toMap().value("c").toString(), QStringLiteral("d"));
     }
 
     void recordThatIsNoObjectGivesAnEmptyObject()
