@@ -117,43 +117,44 @@ void JCurrency::writeCache() const
     cache->sync();
 }
 
+const CurrencyQuote *JCurrency::quote(int code) const
+{
+    // The rouble is the unit of every rate, so it needs no quote of its own.
+    static const CurrencyQuote rouble{QString(), Rouble, QString(), 1, QString(), 1.0};
+    if (code == Rouble)
+        return &rouble;
+    for (const CurrencyQuote &q : m_quotes) {
+        if (q.numCode == code)
+            return &q;
+    }
+    return nullptr;
+}
+
 bool JCurrency::rate(int code, double &value, int *nominal) const
 {
-    if (code == Rouble) {
-        value = 1.0;
-        if (nominal)
-            *nominal = 1;
-        return true;
-    }
-    for (const CurrencyQuote &q : m_quotes) {
-        if (q.numCode == code) {
-            value = q.value;
-            if (nominal)
-                *nominal = q.nominal;
-            return true;
-        }
-    }
-    return false;
+    const CurrencyQuote *q = quote(code);
+    if (!q)
+        return false;
+    value = q->value;
+    if (nominal)
+        *nominal = q->nominal;
+    return true;
 }
 
 bool JCurrency::toRoubles(int code, double amount, double &result, double factor) const
 {
-    double value = 0;
-    int nominal = 1;
-    if (!rate(code, value, &nominal))
-        return false;
-    result = amount * value * factor / nominal;
-    return true;
+    const CurrencyQuote *q = quote(code);
+    if (q)
+        result = amount * q->value * factor / q->nominal;
+    return q;
 }
 
 bool JCurrency::fromRoubles(int code, double amount, double &result, double factor) const
 {
-    double value = 0;
-    int nominal = 1;
-    if (!rate(code, value, &nominal))
-        return false;
-    result = amount * nominal / (factor * value);
-    return true;
+    const CurrencyQuote *q = quote(code);
+    if (q)
+        result = amount * q->nominal / (factor * q->value);
+    return q;
 }
 
 bool JCurrency::convert(int fromCode, double amount, int toCode, double &result,

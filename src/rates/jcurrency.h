@@ -56,6 +56,8 @@ protected:
     QDate m_date;
 
 private:
+    // The quote of a currency code, or null for a code the list does not hold.
+    const CurrencyQuote *quote(int code) const;
     void loadCache();
     void readCache();
     void writeCache() const;
