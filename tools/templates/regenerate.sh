@@ -2,7 +2,8 @@
 # Rebuilds the binary report templates in templates/<lang>/ from the text sources here:
 # the flat ODF files through LibreOffice headless (a private, throw-away profile, so the
 # user's own LibreOffice settings are neither used nor touched), the banner through
-# rsvg-convert and ImageMagick, the mail page through iconv into Windows-1251.
+# rsvg-convert and ImageMagick. The HTML pages are text already and live in templates/
+# alone, the mail pages in the Windows-1251 they are shipped in.
 # Needs libreoffice-calc-nogui, libreoffice-writer-nogui, librsvg2-bin, imagemagick.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -29,7 +30,6 @@ for lang in ru en; do
     convert_to 'xls:MS Excel 97' "$here/$lang/template_xls.fods" "$dest/template.xls"
     convert_to 'ods:calc8' "$here/$lang/template_ods.fods" "$dest/template.ods"
     convert_to 'doc:MS Word 97' "$here/$lang/template_doc.fodt" "$dest/template.doc"
-    iconv -f UTF-8 -t WINDOWS-1251 "$here/$lang/mail.html" > "$dest/mail.html"
     convert "$work/head.png" -background '#f6f0e4' -flatten -quality 90 "$dest/head.jpg"
 done
 # Only the Russian print page shows the PNG banner; the English set carries the JPEG alone.
