@@ -4,10 +4,8 @@
 
 #include "exportpayload.h"
 #include "headertokens.h"
-#include "platform/automationfactory.h"
 #include "platform/automationobject.h"
 
-#include <QDir>
 #include <memory>
 
 namespace {
@@ -93,28 +91,11 @@ void fillRow(AutomationObject *sheet, int row, const QStringList &values)
 
 bool OfficeExport::exportExcel(const ExportPayload &payload)
 {
-    // Every object obtained below is a child of the application object: releasing it releases
-    // them all, and Excel goes on running with whatever it has open.
-    Owned excel{AutomationFactory::create(QStringLiteral("Excel.Application"))};
-    if (!excel) {
-        m_errorText = QStringLiteral("Microsoft Excel not found");
+    Owned excel;
+    AutomationObject *workbook = openTemplate(QStringLiteral("Excel"), QStringLiteral("Workbooks"),
+                                              QStringLiteral("workbook"), &excel);
+    if (!workbook)
         return false;
-    }
-    connect(excel.get(), &AutomationObject::exception, this, &OfficeExport::exception);
-
-    AutomationObject *workbooks = excel->subObject(QStringLiteral("Workbooks"));
-    if (!workbooks) {
-        m_errorText = QStringLiteral("Workbooks not found");
-        return false;
-    }
-    connect(workbooks, &AutomationObject::exception, this, &OfficeExport::exception);
-
-    AutomationObject *workbook = workbooks->subObject(QStringLiteral("Open(const QString&)"),
-                                                      {QDir::toNativeSeparators(m_fileName)});
-    if (!workbook) {
-        m_errorText = QStringLiteral("Error opening workbook");
-        return false;
-    }
     AutomationObject *sheet = workbook->subObject(QStringLiteral("ActiveSheet"));
     if (!sheet) {
         m_errorText = QStringLiteral("Error selecting sheet");

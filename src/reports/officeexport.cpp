@@ -1,7 +1,10 @@
 #include "officeexport.h"
 
 #include "exportpayload.h"
+#include "platform/automationfactory.h"
+#include "platform/automationobject.h"
 
+#include <QDir>
 #include <QMessageBox>
 
 OfficeExport::OfficeExport(int type, const QString &fileName, QObject *parent)
@@ -21,6 +24,31 @@ bool OfficeExport::runExport(const ExportPayload &payload)
     default:
         return false;
     }
+}
+
+AutomationObject *OfficeExport::openTemplate(const QString &program, const QString &collection,
+                                             const QString &document,
+                                             std::unique_ptr<AutomationObject> *application)
+{
+    application->reset(AutomationFactory::create(program + QStringLiteral(".Application")));
+    if (!*application) {
+        m_errorText = QStringLiteral("Microsoft %1 not found").arg(program);
+        return nullptr;
+    }
+    connect(application->get(), &AutomationObject::exception, this, &OfficeExport::exception);
+
+    AutomationObject *documents = (*application)->subObject(collection);
+    if (!documents) {
+        m_errorText = QStringLiteral("%1 not found").arg(collection);
+        return nullptr;
+    }
+    connect(documents, &AutomationObject::exception, this, &OfficeExport::exception);
+
+    AutomationObject *opened = documents->subObject(QStringLiteral("Open(const QString&)"),
+                                                    {QDir::toNativeSeparators(m_fileName)});
+    if (!opened)
+        m_errorText = QStringLiteral("Error opening %1").arg(document);
+    return opened;
 }
 
 void OfficeExport::exception(int code, QString source, QString desc, QString)

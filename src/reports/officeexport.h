@@ -3,7 +3,9 @@
 
 #include <QObject>
 #include <QString>
+#include <memory>
 
+class AutomationObject;
 class ExportPayload;
 
 // Drives one export: fills the copied template fileName in the office program of its type.
@@ -37,6 +39,14 @@ private slots:
     void exception(int code, QString source, QString desc, QString);
 
 private:
+    // Starts the office program ("Excel") and opens the copied template through its
+    // collection ("Workbooks"): the opened document ("workbook"), or null with the reason in
+    // errorText. Everything opened is a child of the program object put into application:
+    // releasing it releases them all, and the program goes on running with what it has open.
+    AutomationObject *openTemplate(const QString &program, const QString &collection,
+                                   const QString &document,
+                                   std::unique_ptr<AutomationObject> *application);
+
     int m_type;
     QString m_fileName;
     QString m_errorText;

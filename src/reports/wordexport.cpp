@@ -4,10 +4,8 @@
 
 #include "exportpayload.h"
 #include "headertokens.h"
-#include "platform/automationfactory.h"
 #include "platform/automationobject.h"
 
-#include <QDir>
 #include <memory>
 
 namespace {
@@ -63,28 +61,11 @@ void replaceInWord(const QString &token, const QString &replacement, AutomationO
 
 bool OfficeExport::exportWord(const ExportPayload &payload)
 {
-    // Every object obtained below is a child of the application object: releasing it releases
-    // them all, and Word goes on running with whatever it has open.
-    Owned word{AutomationFactory::create(QStringLiteral("Word.Application"))};
-    if (!word) {
-        m_errorText = QStringLiteral("Microsoft Word not found");
+    Owned word;
+    AutomationObject *document = openTemplate(QStringLiteral("Word"), QStringLiteral("Documents"),
+                                              QStringLiteral("document"), &word);
+    if (!document)
         return false;
-    }
-    connect(word.get(), &AutomationObject::exception, this, &OfficeExport::exception);
-
-    AutomationObject *documents = word->subObject(QStringLiteral("Documents"));
-    if (!documents) {
-        m_errorText = QStringLiteral("Documents not found");
-        return false;
-    }
-    connect(documents, &AutomationObject::exception, this, &OfficeExport::exception);
-
-    AutomationObject *document = documents->subObject(QStringLiteral("Open(const QString&)"),
-                                                      {QDir::toNativeSeparators(m_fileName)});
-    if (!document) {
-        m_errorText = QStringLiteral("Error opening document");
-        return false;
-    }
 
     // Two passes per token: the first two occurrences in document order are replaced.
     for (int k = 0; k < payload.data.size(); ++k) {

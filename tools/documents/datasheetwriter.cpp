@@ -3,9 +3,9 @@
 #include "radiatorpainter.h"
 
 #include <QFontMetricsF>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 
 namespace {
 
@@ -17,7 +17,6 @@ const QColor muted(0x6b, 0x6d, 0x72);
 const QColor rule(0xc9, 0xc4, 0xbb);
 const QColor tint(0xf4, 0xf0, 0xe8);
 
-const int resolution = 600;
 const qreal pageWidth = 210;
 const qreal left = 15;
 const qreal right = 195;
@@ -43,35 +42,13 @@ QString DatasheetWriter::number(double value)
     return QString::number(value, 'g', 10);
 }
 
-QRectF DatasheetWriter::rect(qreal x, qreal y, qreal w, qreal h) const
-{
-    return QRectF(mm(x), mm(y), mm(w), mm(h));
-}
-
-QFont DatasheetWriter::font(const QString &family, qreal points, int weight) const
-{
-    QFont f(family);
-    f.setPointSizeF(points);
-    f.setWeight(weight);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    return f;
-}
-
 bool DatasheetWriter::write(const QString &path)
 {
-    QPdfWriter writer(path);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setResolution(resolution);
-    writer.setTitle(
-        QStringLiteral("KALVOR %1 %2 - технический паспорт").arg(m_model.text, m_type.caption));
-    writer.setCreator(QStringLiteral("KALVOR"));
-    m_dotsPerMm = resolution / 25.4;
-
-    QPainter p;
-    if (!p.begin(&writer))
+    if (!begin(path, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()),
+               QStringLiteral("KALVOR %1 %2 - технический паспорт")
+                   .arg(m_model.text, m_type.caption)))
         return false;
-    p.setRenderHint(QPainter::Antialiasing);
+    QPainter &p = *painter();
     header(&p);
 
     qreal y = 37;
@@ -94,7 +71,7 @@ bool DatasheetWriter::write(const QString &path)
     const qreal tableEnd = mainTable(&p, left + 84, top, right - left - 84);
     y = qMax(top + 79, tableEnd) + 5;
 
-    y = heading(&p, y, QStringLiteral("Тепловая мощность и масса радиатора"));
+    y = heading(&p, left, y, right - left, QStringLiteral("Тепловая мощность и масса радиатора"));
     y = outputTable(&p, y) + 3;
     p.setPen(muted);
     p.setFont(font("Roboto", 7));
@@ -108,7 +85,7 @@ bool DatasheetWriter::write(const QString &path)
     finishes(&p, left, y, wide);
     conditions(&p, left + wide + 8, y, right - left - wide - 8);
     footer(&p);
-    return p.end();
+    return finish();
 }
 
 void DatasheetWriter::header(QPainter *p)
@@ -135,12 +112,12 @@ void DatasheetWriter::header(QPainter *p)
                     .arg(m_model.text, m_type.caption));
 }
 
-qreal DatasheetWriter::heading(QPainter *p, qreal y, const QString &text)
+qreal DatasheetWriter::heading(QPainter *p, qreal x, qreal y, qreal width, const QString &text)
 {
     p->setPen(ink);
     p->setFont(font("Roboto", 10.5, QFont::Bold));
-    p->drawText(rect(left, y, right - left, 6), Qt::AlignLeft | Qt::AlignVCenter, text.toUpper());
-    p->fillRect(rect(left, y + 6.3, 22, 0.7), coral);
+    p->drawText(rect(x, y, width, 6), Qt::AlignLeft | Qt::AlignVCenter, text.toUpper());
+    p->fillRect(rect(x, y + 6.3, 22, 0.7), coral);
     return y + 9;
 }
 
@@ -152,7 +129,7 @@ qreal DatasheetWriter::paragraph(QPainter *p, qreal x, qreal y, qreal width, con
     QRectF used;
     p->drawText(rect(x, y, width, 60), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text,
                 &used);
-    return y + used.height() / m_dotsPerMm;
+    return y + used.height() / mm(1);
 }
 
 qreal DatasheetWriter::table(QPainter *p, qreal x, qreal y, const QList<qreal> &widths,
@@ -219,12 +196,8 @@ qreal DatasheetWriter::mainTable(QPainter *p, qreal x, qreal y, qreal width)
                                                          .arg(m_catalogue.maxSections())},
         {QStringLiteral("Подключение"), QStringLiteral("1/2″ или 3/4″")},
     };
-    p->setPen(ink);
-    p->setFont(font("Roboto", 10.5, QFont::Bold));
-    p->drawText(rect(x, y, width, 6), Qt::AlignLeft | Qt::AlignVCenter,
-                QStringLiteral("ОСНОВНЫЕ ХАРАКТЕРИСТИКИ"));
-    p->fillRect(rect(x, y + 6.3, 22, 0.7), coral);
-    return table(p, x, y + 9, {width * 0.72, width * 0.28}, {}, rows, 5.0);
+    y = heading(p, x, y, width, QStringLiteral("ОСНОВНЫЕ ХАРАКТЕРИСТИКИ"));
+    return table(p, x, y, {width * 0.72, width * 0.28}, {}, rows, 5.0);
 }
 
 qreal DatasheetWriter::outputTable(QPainter *p, qreal y)
@@ -250,17 +223,13 @@ qreal DatasheetWriter::outputTable(QPainter *p, qreal y)
 
 qreal DatasheetWriter::finishes(QPainter *p, qreal x, qreal y, qreal width)
 {
-    p->setPen(ink);
-    p->setFont(font("Roboto", 10.5, QFont::Bold));
-    p->drawText(rect(x, y, width, 6), Qt::AlignLeft | Qt::AlignVCenter,
-                QStringLiteral("ОТДЕЛКА, ДОПЛАТА ЗА СЕКЦИЮ"));
-    p->fillRect(rect(x, y + 6.3, 22, 0.7), coral);
+    y = heading(p, x, y, width, QStringLiteral("ОТДЕЛКА, ДОПЛАТА ЗА СЕКЦИЮ"));
     QList<QStringList> rows;
     for (const Treatment &t : m_catalogue.treatments())
         rows << QStringList{t.text, decimal(t.price, 2) + QStringLiteral(" EUR")};
     rows << QStringList{QStringLiteral("патинирование к цветам RAL"),
                         decimal(m_catalogue.patinaPrice(), 2) + QStringLiteral(" EUR")};
-    y = table(p, x, y + 9, {width * 0.78, width * 0.22}, {}, rows, 4.5);
+    y = table(p, x, y, {width * 0.78, width * 0.22}, {}, rows, 4.5);
     p->setPen(muted);
     p->setFont(font("Roboto", 7));
     QRectF used;
@@ -268,16 +237,12 @@ qreal DatasheetWriter::finishes(QPainter *p, qreal x, qreal y, qreal width)
                 QStringLiteral("Стандартные цвета: %1. Цвета RAL - по палитре.")
                     .arg(m_catalogue.standardColours().join(QStringLiteral(", "))),
                 &used);
-    return y + 1.5 + used.height() / m_dotsPerMm;
+    return y + 1.5 + used.height() / mm(1);
 }
 
 qreal DatasheetWriter::conditions(QPainter *p, qreal x, qreal y, qreal width)
 {
-    p->setPen(ink);
-    p->setFont(font("Roboto", 10.5, QFont::Bold));
-    p->drawText(rect(x, y, width, 6), Qt::AlignLeft | Qt::AlignVCenter,
-                QStringLiteral("УСЛОВИЯ ЭКСПЛУАТАЦИИ"));
-    p->fillRect(rect(x, y + 6.3, 22, 0.7), coral);
+    y = heading(p, x, y, width, QStringLiteral("УСЛОВИЯ ЭКСПЛУАТАЦИИ"));
     const QList<QStringList> rows = {
         {QStringLiteral("Материал"), QStringLiteral("серый чугун")},
         {QStringLiteral("Рабочее давление"), QStringLiteral("до 10 бар")},
@@ -286,7 +251,7 @@ qreal DatasheetWriter::conditions(QPainter *p, qreal x, qreal y, qreal width)
         {QStringLiteral("Теплоноситель"), QStringLiteral("вода")},
         {QStringLiteral("Резьба ниппелей"), QStringLiteral("правая/левая")},
     };
-    return table(p, x, y + 9, {width * 0.6, width * 0.4}, {}, rows, 4.5);
+    return table(p, x, y, {width * 0.6, width * 0.4}, {}, rows, 4.5);
 }
 
 void DatasheetWriter::footer(QPainter *p)

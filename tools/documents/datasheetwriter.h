@@ -2,17 +2,13 @@
 #define DATASHEETWRITER_H
 
 #include "catalogue.h"
+#include "pdfsheet.h"
 
-#include <QFont>
-#include <QRectF>
 #include <QStringList>
-
-class QPainter;
-class QPdfWriter;
 
 // The technical datasheet of one radiator type: an A4 page with the type's dimensions,
 // weights, heat output figures, price basis, connections and finishes.
-class DatasheetWriter
+class DatasheetWriter : private PdfSheet
 {
 public:
     DatasheetWriter(const Catalogue &catalogue, const RadiatorModel &model,
@@ -25,11 +21,12 @@ public:
     static QString number(double value);
 
 private:
-    qreal mm(qreal v) const { return v * m_dotsPerMm; }
-    QRectF rect(qreal x, qreal y, qreal w, qreal h) const;
-    QFont font(const QString &family, qreal points, int weight = QFont::Normal) const;
+    static QFont font(const QString &family, qreal points, int weight = QFont::Normal)
+    {
+        return PdfSheet::font(family, points, weight);
+    }
     void header(QPainter *p);
-    qreal heading(QPainter *p, qreal y, const QString &text);
+    qreal heading(QPainter *p, qreal x, qreal y, qreal width, const QString &text);
     qreal paragraph(QPainter *p, qreal x, qreal y, qreal width, const QString &text, qreal points);
     qreal mainTable(QPainter *p, qreal x, qreal y, qreal width);
     qreal outputTable(QPainter *p, qreal y);
@@ -42,7 +39,6 @@ private:
     const Catalogue &m_catalogue;
     RadiatorModel m_model;
     RadiatorType m_type;
-    qreal m_dotsPerMm = 1;
 };
 
 #endif

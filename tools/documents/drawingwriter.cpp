@@ -7,12 +7,10 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPdfWriter>
 #include <QtMath>
 
 namespace {
 
-const int resolution = 600;
 const qreal sheetW = 297;
 const qreal sheetH = 210;
 // inside the frame: 20 mm binding margin on the left, 5 mm elsewhere
@@ -30,18 +28,10 @@ DrawingWriter::DrawingWriter(const Catalogue &catalogue, const RadiatorModel &mo
 {
 }
 
-QRectF DrawingWriter::rect(qreal x, qreal y, qreal w, qreal h) const
+QFont DrawingWriter::font(qreal points, int weight, bool condensed)
 {
-    return QRectF(mm(x), mm(y), mm(w), mm(h));
-}
-
-QFont DrawingWriter::font(qreal points, int weight, bool condensed) const
-{
-    QFont f(condensed ? QStringLiteral("Roboto Condensed") : QStringLiteral("Roboto"));
-    f.setPointSizeF(points);
-    f.setWeight(weight);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    return f;
+    return PdfSheet::font(condensed ? QStringLiteral("Roboto Condensed") : QStringLiteral("Roboto"),
+                          points, weight);
 }
 
 int DrawingWriter::scaleDenominator() const
@@ -63,25 +53,17 @@ int DrawingWriter::scaleDenominator() const
 
 bool DrawingWriter::write(const QString &path)
 {
-    QPdfWriter writer(path);
-    writer.setPageLayout(
-        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
-    writer.setResolution(resolution);
-    writer.setTitle(QStringLiteral("KALVOR %1 - чертеж радиатора").arg(m_model.text));
-    writer.setCreator(QStringLiteral("KALVOR"));
-    m_dotsPerMm = resolution / 25.4;
-
-    QPainter p;
-    if (!p.begin(&writer))
+    if (!begin(path, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()),
+               QStringLiteral("KALVOR %1 - чертеж радиатора").arg(m_model.text)))
         return false;
-    p.setRenderHint(QPainter::Antialiasing);
+    QPainter &p = *painter();
     const int scale = scaleDenominator();
     frame(&p);
     views(&p, scale);
     typeTable(&p, viewsL, 131, viewsR - viewsL);
     notes(&p, viewsL, 168, 78);
     titleBlock(&p, scale);
-    return p.end();
+    return finish();
 }
 
 void DrawingWriter::frame(QPainter *p)

@@ -2,16 +2,13 @@
 #define DRAWINGWRITER_H
 
 #include "catalogue.h"
+#include "pdfsheet.h"
 
-#include <QFont>
 #include <QPointF>
-#include <QRectF>
-
-class QPainter;
 
 // The dimensional drawing of one model: front and side views of each of its types to one
 // scale, with heights, spacings, depths and section pitch, a table of types and a title block.
-class DrawingWriter
+class DrawingWriter : private PdfSheet
 {
 public:
     DrawingWriter(const Catalogue &catalogue, const RadiatorModel &model);
@@ -22,10 +19,8 @@ public:
     int scaleDenominator() const;
 
 private:
-    qreal mm(qreal v) const { return v * m_dotsPerMm; }
     QPointF pt(qreal x, qreal y) const { return QPointF(mm(x), mm(y)); }
-    QRectF rect(qreal x, qreal y, qreal w, qreal h) const;
-    QFont font(qreal points, int weight = QFont::Normal, bool condensed = true) const;
+    static QFont font(qreal points, int weight = QFont::Normal, bool condensed = true);
     void frame(QPainter *p);
     void views(QPainter *p, int scale);
     void typeView(QPainter *p, const RadiatorType &type, qreal x, qreal floor, qreal k);
@@ -38,7 +33,6 @@ private:
 
     const Catalogue &m_catalogue;
     RadiatorModel m_model;
-    qreal m_dotsPerMm = 1;
 };
 
 #endif
