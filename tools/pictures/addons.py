@@ -52,70 +52,66 @@ class Pen:
     def _s(self):
         return f'stroke="{self.line}" stroke-width="{LINE}"'
 
-    def hpipe(self, x0, x1, yc, r):
+    def _marks(self, d, opacity, width):
+        """Thin lines in the outline colour over a part: threads, nut edges, grooves."""
+        return f'<path d="{d}" stroke="{self.line}" stroke-opacity="{opacity}" stroke-width="{width}"/>'
+
+    def _rect(self, x, y, w, h, gradient, rx=None):
+        """A part's rectangle, outlined and shaded by one of the finish's gradients."""
+        corners = "" if rx is None else f' rx="{rx}"'
         return (
-            f'<rect x="{x0}" y="{yc - r}" width="{x1 - x0}" height="{2 * r}" '
-            f'fill="url(#{self.f}H)" {self._s()}/>'
+            f'<rect x="{x}" y="{y}" width="{w}" height="{h}"{corners} '
+            f'fill="url(#{self.f}{gradient})" {self._s()}/>'
         )
 
+    def hpipe(self, x0, x1, yc, r):
+        return self._rect(x0, yc - r, x1 - x0, 2 * r, "H")
+
     def vpipe(self, xc, y0, y1, r):
-        return (
-            f'<rect x="{xc - r}" y="{y0}" width="{2 * r}" height="{y1 - y0}" '
-            f'fill="url(#{self.f}V)" {self._s()}/>'
-        )
+        return self._rect(xc - r, y0, 2 * r, y1 - y0, "V")
 
     def thread_h(self, x0, x1, yc, r, step=2.4):
         lines = " ".join(f"M{x:.1f},{yc - r + 0.8} V{yc + r - 0.8}" for x in frange(x0 + 1.5, x1 - 1, step))
-        return self.hpipe(x0, x1, yc, r) + f'<path d="{lines}" stroke="{self.line}" stroke-opacity="0.45" stroke-width="0.6"/>'
+        return self.hpipe(x0, x1, yc, r) + self._marks(lines, 0.45, 0.6)
 
     def thread_v(self, xc, y0, y1, r, step=2.4):
         lines = " ".join(f"M{xc - r + 0.8},{y:.1f} H{xc + r - 0.8}" for y in frange(y0 + 1.5, y1 - 1, step))
-        return self.vpipe(xc, y0, y1, r) + f'<path d="{lines}" stroke="{self.line}" stroke-opacity="0.45" stroke-width="0.6"/>'
+        return self.vpipe(xc, y0, y1, r) + self._marks(lines, 0.45, 0.6)
 
     def nut_h(self, x0, x1, yc, h):
         """Hexagon nut on a horizontal pipe: three faces seen from the side."""
         y0, y1 = yc - h / 2, yc + h / 2
         q = h / 4
         return (
-            f'<rect x="{x0}" y="{y0}" width="{x1 - x0}" height="{h}" rx="1" fill="url(#{self.f}H)" {self._s()}/>'
-            f'<path d="M{x0 + 0.5},{y0 + q} H{x1 - 0.5} M{x0 + 0.5},{y1 - q} H{x1 - 0.5}" '
-            f'stroke="{self.line}" stroke-opacity="0.55" stroke-width="0.7"/>'
+            self._rect(x0, y0, x1 - x0, h, "H", 1)
+            + self._marks(f"M{x0 + 0.5},{y0 + q} H{x1 - 0.5} M{x0 + 0.5},{y1 - q} H{x1 - 0.5}", 0.55, 0.7)
         )
 
     def nut_v(self, xc, y0, y1, w):
         x0, x1 = xc - w / 2, xc + w / 2
         q = w / 4
         return (
-            f'<rect x="{x0}" y="{y0}" width="{w}" height="{y1 - y0}" rx="1" fill="url(#{self.f}V)" {self._s()}/>'
-            f'<path d="M{x0 + q},{y0 + 0.5} V{y1 - 0.5} M{x1 - q},{y0 + 0.5} V{y1 - 0.5}" '
-            f'stroke="{self.line}" stroke-opacity="0.55" stroke-width="0.7"/>'
+            self._rect(x0, y0, w, y1 - y0, "V", 1)
+            + self._marks(f"M{x0 + q},{y0 + 0.5} V{y1 - 0.5} M{x1 - q},{y0 + 0.5} V{y1 - 0.5}", 0.55, 0.7)
         )
 
     def body(self, cx, cy, w, h, rx):
-        return (
-            f'<rect x="{cx - w / 2}" y="{cy - h / 2}" width="{w}" height="{h}" rx="{rx}" '
-            f'fill="url(#{self.f}R)" {self._s()}/>'
-        )
+        return self._rect(cx - w / 2, cy - h / 2, w, h, "R", rx)
 
     def ball(self, cx, cy, r):
         return f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="url(#{self.f}R)" {self._s()}/>'
 
     def band(self, cx, cy, w, h):
-        return (
-            f'<rect x="{cx - w / 2}" y="{cy - h / 2}" width="{w}" height="{h}" rx="{h / 2}" '
-            f'fill="url(#{self.f}V)" {self._s()}/>'
-        )
+        return self._rect(cx - w / 2, cy - h / 2, w, h, "V", h / 2)
 
     # Tops of the valves.
 
     def wheel(self, cx, top):
         """Modern hand wheel: a knurled flat cylinder on a short stem."""
         out = self.vpipe(cx, top + 11, top + 22, 3.2)
-        out += (
-            f'<rect x="{cx - 22}" y="{top}" width="44" height="12" rx="4" fill="url(#{self.f}V)" {self._s()}/>'
-        )
+        out += self._rect(cx - 22, top, 44, 12, "V", 4)
         grooves = " ".join(f"M{x:.1f},{top + 2.2} V{top + 9.8}" for x in frange(cx - 18, cx + 18.5, 4))
-        out += f'<path d="{grooves}" stroke="{self.line}" stroke-opacity="0.5" stroke-width="0.8"/>'
+        out += self._marks(grooves, 0.5, 0.8)
         out += f'<path d="M{cx - 19},{top + 0.9} H{cx + 19}" stroke="{self.light}" stroke-opacity="0.8" stroke-width="0.8"/>'
         return out
 
@@ -125,7 +121,7 @@ class Pen:
             f'<path d="M{cx - 9},{top + 20} V{top + 7} Q{cx - 9},{top} {cx},{top} Q{cx + 9},{top} {cx + 9},{top + 7} '
             f'V{top + 20} Z" fill="url(#{self.f}V)" {self._s()}/>'
         )
-        out += f'<path d="M{cx - 9},{top + 14} H{cx + 9}" stroke="{self.line}" stroke-opacity="0.6" stroke-width="0.8"/>'
+        out += self._marks(f"M{cx - 9},{top + 14} H{cx + 9}", 0.6, 0.8)
         return out
 
     def cross(self, cx, top):
@@ -145,7 +141,7 @@ class Pen:
             f'Q{cx + 11},{top + 3} {cx + 11},{top + 7} V{top + 19} Z" fill="url(#{self.f}V)" {self._s()}/>'
         )
         flutes = " ".join(f"M{x:.1f},{top + 6} V{top + 17}" for x in frange(cx - 7.5, cx + 8, 3))
-        out += f'<path d="{flutes}" stroke="{self.line}" stroke-opacity="0.5" stroke-width="0.8"/>'
+        out += self._marks(flutes, 0.5, 0.8)
         out += self.ball(cx, top + 1.5, 3.6)
         return out
 

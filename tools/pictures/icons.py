@@ -22,27 +22,31 @@ def _stroke(colour, width=STROKE):
     )
 
 
+def _path(d, colour, width=STROKE):
+    return f'<path d="{d}" {_stroke(colour, width)}/>'
+
+
 # Menu drawings, each on a 32 x 26 grid; c is the line colour.
 
 
 def icon_new(c):
     folder = "M4,22 V5 H12 L14.5,8 H28 V22 Z"
     plus = "M16,11.5 V18.5 M12.5,15 H19.5"
-    return f'<path d="{folder}" {_stroke(c)}/><path d="{plus}" {_stroke(c)}/>'
+    return _path(folder, c) + _path(plus, c)
 
 
 def _tray(c):
-    return f'<path d="M4,14 V22 H28 V14" {_stroke(c)}/><path d="M9,18 H23" {_stroke(c, 1.5)}/>'
+    return _path("M4,14 V22 H28 V14", c) + _path("M9,18 H23", c, 1.5)
 
 
 def icon_open(c):
     arrow = "M16,3 V14.5 M11,10 L16,15 L21,10"
-    return _tray(c) + f'<path d="{arrow}" {_stroke(c)}/>'
+    return _tray(c) + _path(arrow, c)
 
 
 def icon_export(c):
     arrow = "M16,15 V3.5 M11,8 L16,3 L21,8"
-    return _tray(c) + f'<path d="{arrow}" {_stroke(c)}/>'
+    return _tray(c) + _path(arrow, c)
 
 
 def icon_save(c):
@@ -52,9 +56,8 @@ def icon_save(c):
     label = "M10,23 V15 H23 V23"
     lines = "M13,18 H20 M13,20.5 H20"
     return (
-        f'<path d="{body}" {_stroke(c)}/><path d="{shutter}" {_stroke(c)}/>'
-        f'<path d="{slot}" {_stroke(c)}/><path d="{label}" {_stroke(c)}/>'
-        f'<path d="{lines}" {_stroke(c, 1.2)}/>'
+        _path(body, c) + _path(shutter, c) + _path(slot, c) + _path(label, c)
+        + _path(lines, c, 1.2)
     )
 
 
@@ -65,8 +68,7 @@ def icon_print(c):
     lines = "M12,18.5 H20 M12,21 H18"
     lamp = '<circle cx="24.5" cy="12.3" r="1.2" fill="{}"/>'.format(c)
     return (
-        f'<path d="{top}" {_stroke(c)}/><path d="{body}" {_stroke(c)}/>'
-        f'<path d="{sheet}" {_stroke(c)}/><path d="{lines}" {_stroke(c, 1.2)}/>' + lamp
+        _path(top, c) + _path(body, c) + _path(sheet, c) + _path(lines, c, 1.2) + lamp
     )
 
 
@@ -84,18 +86,15 @@ def gear_path(cx, cy, r_out, r_in, teeth):
 
 def icon_addons(c, cx=16, cy=13):
     gear = gear_path(cx, cy, 10.5, 7.6, 8)
-    return (
-        f'<path d="{gear}" {_stroke(c)}/>'
-        f'<circle cx="{cx}" cy="{cy}" r="3.4" {_stroke(c)}/>'
-    )
+    return _path(gear, c) + f'<circle cx="{cx}" cy="{cy}" r="3.4" {_stroke(c)}/>'
 
 
 def icon_help(c):
     mark = "M12.3,10.2 C12.3,6.6 19.7,6.6 19.7,10.2 C19.7,13.2 16,13.2 16,16.3"
     return (
         f'<circle cx="16" cy="13" r="11" {_stroke(c)}/>'
-        f'<path d="{mark}" {_stroke(c, 2.2)}/>'
-        f'<circle cx="16" cy="19.6" r="1.45" fill="{c}"/>'
+        + _path(mark, c, 2.2)
+        + f'<circle cx="16" cy="19.6" r="1.45" fill="{c}"/>'
     )
 
 
@@ -136,17 +135,17 @@ def euro(c):
     x1, y1 = cx + r * math.cos(a1), cy + r * math.sin(a1)
     arc = f"M{x0:.2f},{y0:.2f} A{r},{r} 0 1 0 {x1:.2f},{y1:.2f}"
     bars = "M3,8.8 H12.5 M3,12.4 H11.5"
-    return f'<path d="{arc}" {_stroke(c)}/><path d="{bars}" {_stroke(c, 1.8)}/>'
+    return _path(arc, c) + _path(bars, c, 1.8)
 
 
 def slash(c):
-    return f'<path d="M24.5,2.5 L18.5,18.5" {_stroke(c)}/>'
+    return _path("M24.5,2.5 L18.5,18.5", c)
 
 
 def rouble(c):
     bowl = "M31,18.5 V3.3 H35.8 A3.9,3.9 0 0 1 35.8,11.1 H28.6"
     bar = "M28.6,14.6 H36.2"
-    return f'<path d="{bowl}" {_stroke(c)}/><path d="{bar}" {_stroke(c, 1.8)}/>'
+    return _path(bowl, c) + _path(bar, c, 1.8)
 
 
 def currency_icons():
@@ -217,12 +216,12 @@ def window_buttons():
         f'stroke="{WINDOW_LINE}" stroke-opacity="0.55" stroke-width="1"/>'
     )
     symbols = {
-        "min": f'<path d="M5.5,12.5 H12.5" {_stroke(WINDOW_LINE)}/>',
+        "min": _path("M5.5,12.5 H12.5", WINDOW_LINE),
         "max": f'<rect x="5" y="5" width="8" height="8" {_stroke(WINDOW_LINE, 1.6)}/>'
-        f'<path d="M5,5.8 H13" {_stroke(WINDOW_LINE, 1.6)}/>',
-        "norm": f'<path d="M7.5,5 H13 V10.5" {_stroke(WINDOW_LINE, 1.4)}/>'
-        f'<rect x="5" y="7.5" width="5.5" height="5.5" {_stroke(WINDOW_LINE, 1.4)}/>',
-        "close": f'<path d="M6,6 L12,12 M12,6 L6,12" {_stroke(WINDOW_LINE)}/>',
+        + _path("M5,5.8 H13", WINDOW_LINE, 1.6),
+        "norm": _path("M7.5,5 H13 V10.5", WINDOW_LINE, 1.4)
+        + f'<rect x="5" y="7.5" width="5.5" height="5.5" {_stroke(WINDOW_LINE, 1.4)}/>',
+        "close": _path("M6,6 L12,12 M12,6 L6,12", WINDOW_LINE),
     }
     for name, symbol in symbols.items():
         render_svg(f"/img/windowmenu-button-{name}.png", 18, 18, frame + symbol)
@@ -230,20 +229,19 @@ def window_buttons():
 
 def arrows():
     chevron = "M1.5,1.5 L6,5.6 L10.5,1.5"
-    render_svg("/img/arrow-down.png", 12, 7,
-               f'<path d="{chevron}" {_stroke("#4a4747", 2)}/>')
-    render_svg("/img/scroll-down.png", 12, 7, f'<path d="{chevron}" {_stroke("#ffffff", 2)}/>')
+    render_svg("/img/arrow-down.png", 12, 7, _path(chevron, "#4a4747", 2))
+    render_svg("/img/scroll-down.png", 12, 7, _path(chevron, "#ffffff", 2))
     render_svg("/img/scroll-up.png", 12, 7,
-               f'<path d="M1.5,5.5 L6,1.4 L10.5,5.5" {_stroke("#ffffff", 2)}/>')
+               _path("M1.5,5.5 L6,1.4 L10.5,5.5", "#ffffff", 2))
     render_svg("/img/tmenu/arrow.png", 7, 12,
-               f'<path d="M1.5,1.5 L5.6,6 L1.5,10.5" {_stroke("#ffffff", 2)}/>')
+               _path("M1.5,1.5 L5.6,6 L1.5,10.5", "#ffffff", 2))
 
 
 def check():
     mark = "M4.5,12.5 L10,18.5 L20.5,5"
     render_svg("/img/check.png", 24, 24,
                f'<path d="{mark}" {_stroke("#ffffff", 5.5)} stroke-opacity="0.7"/>'
-               f'<path d="{mark}" {_stroke("#3e4045", 3.2)}/>')
+               + _path(mark, "#3e4045", 3.2))
 
 
 def all_icons():
