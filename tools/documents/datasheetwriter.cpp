@@ -44,9 +44,9 @@ QString DatasheetWriter::number(double value)
 
 bool DatasheetWriter::write(const QString &path)
 {
-    if (!begin(path, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()),
-               QStringLiteral("KALVOR %1 %2 - технический паспорт")
-                   .arg(m_model.text, m_type.caption)))
+    if (!begin(
+            path, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()),
+            QStringLiteral("KALVOR %1 %2 - технический паспорт").arg(m_model.text, m_type.caption)))
         return false;
     QPainter &p = *painter();
     header(&p);
