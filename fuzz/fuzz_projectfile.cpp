@@ -18,13 +18,13 @@ QObject *validator()
         engine = new QQmlEngine;
         QQmlComponent component(engine);
         component.setData("import QtQml 2.2\n"
-                          "import \"qrc:///js/main.js\" as Main\n"
+                          "import \"qrc:///js/common.js\" as Common\n"
                           "QtObject {\n"
                           "    function check(spec) {\n"
                           "        if (!Array.isArray(spec)) return -1;\n"
                           "        var n = 0;\n"
                           "        for (var i = 0; i < spec.length; ++i)\n"
-                          "            if (Main.loadedRow(spec[i], n)) ++n;\n"
+                          "            if (Common.loadedRow(spec[i], n)) ++n;\n"
                           "        return n;\n"
                           "    }\n"
                           "}\n",

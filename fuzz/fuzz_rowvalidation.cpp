@@ -39,7 +39,6 @@ QObject *scene(Catalogue *catalogue = nullptr)
         QQmlComponent component(engine);
         component.setData(
             "import QtQml 2.2\n"
-            "import \"qrc:///js/main.js\" as Main\n"
             "import \"qrc:///js/common.js\" as Common\n"
             "import \"qrc:///js/addons.js\" as AddonsCatalogue\n"
             "QtObject {\n"
@@ -47,7 +46,7 @@ QObject *scene(Catalogue *catalogue = nullptr)
             "        if (!Array.isArray(record.spec)) return null;\n"
             "        var out = [], n = 0;\n"
             "        for (var i = 0; i < record.spec.length; ++i) {\n"
-            "            var ok = Main.loadedRow(record.spec[i], n) !== null;\n"
+            "            var ok = Common.loadedRow(record.spec[i], n) !== null;\n"
             "            if (ok) ++n;\n"
             "            out.push(ok);\n"
             "        }\n"

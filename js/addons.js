@@ -1,10 +1,8 @@
+.pragma library
 .import "utils.js" as Utils
 .import "currency.js" as Currency
 
-// The accessories catalogue. Not a library: addToSpec writes the project list of
-// `resultPanel` and calls `mainWindow.resultChanged()`, names that are resolved in the
-// importing component's context when it runs (main.qml, or a test's own stand-ins);
-// prices follow `mainWindow`'s currency and rates in the same way.
+// The accessories catalogue, and adding an accessory to a project list.
 
 // Rows and project files refer to an entry by its article only; the order is the panel's.
 // Inch signs: straight quotes in captions, U+201D in sizes.
@@ -69,42 +67,37 @@ function specRow(art, id, amount) {
              price: addon.price, amount: amount };
 }
 
-// Adds amount to row i of the project list, held at the amount boxes' limit as they hold it;
-// the status line tells when the sum was cut.
+// Adds amount to row i of list, held at the amount boxes' limit as they hold it. Returns the
+// status line's note when the sum was cut, else "".
 function mergeAmount(list, i, amount) {
     var sum = Number(list.get(i).amount) + Number(amount);
     var held = Math.min(MAX_AMOUNT, sum);
     list.setProperty(i, "amount", held);
     if (held < sum)
-        mainWindow.msg("Количество в позиции " + (i + 1) + " ограничено "
-                       + Utils.splitDigits(MAX_AMOUNT, 0) + " шт.", 10);
+        return "Количество в позиции " + (i + 1) + " ограничено "
+                + Utils.splitDigits(MAX_AMOUNT, 0) + " шт.";
+    return "";
 }
 
-// Same article: the amounts add up in that row; otherwise a new row at the end, shown
-// on the project list tab.
-function addToSpec(index, amount) {
+// Entry `index` into the project list of `panel` (the result panel): the same article adds up
+// in its row; otherwise a new row at the end, marked and shown on the project list tab.
+// Returns mergeAmount's note.
+function addToSpec(panel, index, amount) {
     var entry = ADDONS[index];
     if (entry === undefined)
-        return;
-    var list = resultPanel.specModel;
-    var merged = false;
+        return "";
+    var list = panel.specModel;
     for (var i = 0; i < list.count; ++i) {
-        if (list.get(i).articul === entry.art) {
-            mergeAmount(list, i, amount);
-            merged = true;
-            break;
-        }
+        if (list.get(i).articul === entry.art)
+            return mergeAmount(list, i, amount);
     }
-    if (!merged) {
-        list.append(specRow(entry.art, list.count, Number(amount)));
-        resultPanel.currentTab = 1;
-        // marked and in view, as a radiator added to the list is
-        resultPanel.showRow(list.count - 1);
-    }
-    mainWindow.resultChanged();
+    list.append(specRow(entry.art, list.count, Number(amount)));
+    panel.currentTab = 1;
+    panel.showRow(list.count - 1);
+    return "";
 }
 
 // The shown price of an entry: whole roubles or dollars, euro as they are, no decimals.
-function priceText(entry) {
-    return Utils.splitDigits(Currency.fromEuro(entry.price), 0);
+function priceText(entry, currency, eur, usd) {
+    return Utils.splitDigits(Currency.fromEuro(entry.price, currency, eur, usd), 0);
 }

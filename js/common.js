@@ -1,11 +1,12 @@
+.pragma library
 .import "ral.js" as Ral
 .import "utils.js" as Utils
+.import "currency.js" as Currency
+.import "addons.js" as AddonsCatalogue
 
-// The radiator catalogue and its calculation. Everything here is a pure function
-// of the catalogue and its arguments except calculateResult, which writes the
-// calculation list of `resultPanel` (the result panel of main.qml). That name is
-// resolved when calculateResult runs, which is why this module is not a library:
-// a test provides its own `resultPanel` with a ListModel `model` and `currentTab`.
+// The radiator catalogue and its calculation, and the rows of the project list as a project
+// file and the project data record hold them. Pure functions of the catalogues and their
+// arguments, except calculateResult and the list readers, which read or write the list given.
 
 // In the order of the model menu; rows refer to a model by `id` and to a type by
 // its index, so neither list may be reordered.
@@ -275,19 +276,116 @@ function preparedModel(id, values) {
     return model;
 }
 
-// Replaces the one row of the calculation list, keeping the amount typed into it.
-function calculateResult(id, values) {
+// Replaces the one row of the calculation list of `panel` (the result panel), keeping the
+// amount typed into it, and brings the calculation tab to the front.
+function calculateResult(panel, id, values) {
     if (id < 0)
         return;
     var record = calculate(id, values);
     if (!record)
         return;
-    var list = resultPanel.model;
+    var list = panel.model;
     if (list.count === 0) {
         list.append(record);
     } else {
         record.amount = list.get(0).amount;
         list.set(0, record);
     }
-    resultPanel.currentTab = 0;
+    panel.currentTab = 0;
+}
+
+// The parameter record's keys, as a radiator row of a project file holds them.
+var RADIATOR_KEYS = ["modelType", "sectionCount", "colorType", "connectionType", "stdColor",
+                     "ralColor", "patina", "tempIn", "tempOut", "tempAir"];
+
+function isWholeNumber(v, min, max) {
+    return typeof v === "number" && Math.floor(v) === v && v >= min && v <= max;
+}
+
+// The section count as the sections list shows it, or null. Older files may hold a number.
+function sectionText(v) {
+    if (isWholeNumber(v, MIN_SECTIONS, MAX_SECTIONS))
+        return String(v);
+    if (typeof v === "string" && /^\d+$/.test(v) && String(parseInt(v, 10)) === v
+            && isWholeNumber(parseInt(v, 10), MIN_SECTIONS, MAX_SECTIONS))
+        return v;
+    return null;
+}
+
+// The parameter record of a stored radiator row, or null when the parameter panel could
+// never have produced it: such a row is not computed at all.
+function storedRadiatorValues(stored) {
+    var model = getElementById(stored.id);
+    if (!model || !isWholeNumber(stored.modelType, 0, model.types.length - 1))
+        return null;
+    var sections = sectionText(stored.sectionCount);
+    if (sections === null)
+        return null;
+    if (!isWholeNumber(stored.colorType, 0, COLORTYPES.length - 1)
+            || !isWholeNumber(stored.stdColor, 0, STDCOLORS.length - 1)
+            || !isWholeNumber(stored.ralColor, 0, Ral.RAL.length - 1)
+            || typeof stored.patina !== "boolean"
+            || !isWholeNumber(stored.connectionType, 0, 1))
+        return null;
+    // the temperature boxes' limits, and flow > return > room as the panel keeps them
+    if (!isWholeNumber(stored.tempIn, 41, 110) || !isWholeNumber(stored.tempOut, 40, 109)
+            || !isWholeNumber(stored.tempAir, 10, 50)
+            || !(stored.tempIn > stored.tempOut && stored.tempOut > stored.tempAir))
+        return null;
+    var values = {};
+    for (var k = 0; k < RADIATOR_KEYS.length; ++k)
+        values[RADIATOR_KEYS[k]] = stored[RADIATOR_KEYS[k]];
+    values.sectionCount = sections;
+    return values;
+}
+
+// The project list row rebuilt from the current catalogues for a row of a project file
+// (`position`: the rows before it in the list), or null for a row left out.
+function loadedRow(stored, position) {
+    if (stored === null || typeof stored !== "object" || Array.isArray(stored))
+        return null;
+    if (typeof stored.isAddons !== "boolean"
+            || !isWholeNumber(stored.amount, 1, AddonsCatalogue.MAX_AMOUNT))
+        return null;
+    if (stored.isAddons)
+        return typeof stored.articul === "string"
+                ? AddonsCatalogue.specRow(stored.articul, position, stored.amount) : null;
+    var values = storedRadiatorValues(stored);
+    if (!values)
+        return null;
+    var row = calculatedRow(stored.id, values);
+    if (!row)
+        return null;
+    row.isAddons = false;
+    row.amount = stored.amount;
+    return row;
+}
+
+// The rows of the project list `list` as the project data record holds them, with prices and
+// sums as texts with one decimal in the currency given (1 keeps euro), and their total.
+function recordSpec(list, currency, eur, usd) {
+    var spec = [];
+    var total = 0;
+    for (var i = 0; i < list.count; ++i) {
+        var row = list.get(i);
+        var isAddons = !!row.isAddons;
+        var r = {
+            id: isAddons ? i : row.id,
+            idstr: i + 1,
+            articul: row.articul,
+            amount: row.amount,
+            caption: row.caption,
+            isAddons: isAddons
+        };
+        if (!isAddons) {
+            for (var k = 0; k < RADIATOR_KEYS.length; ++k)
+                r[RADIATOR_KEYS[k]] = row[RADIATOR_KEYS[k]];
+        }
+        var summ = Currency.rowSum(row.price, row.amount, currency, eur, usd);
+        total += summ;
+        r.price = Utils.splitDigits(Currency.fromEuro(Number(row.price), currency, eur, usd), 1);
+        r.summ = Utils.splitDigits(summ, 1);
+        spec.push(r);
+    }
+    return { spec: spec, total: Utils.splitDigits(total, 1) };
 }

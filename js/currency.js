@@ -1,17 +1,11 @@
+.pragma library
 .import "utils.js" as Utils
 
-// Not a library on purpose: it runs in the importing component's context and
-// reads `currency`, `eur` and `usd` of `mainWindow` (the root of main.qml) at
-// the moment of each call, so every shown amount follows a change of currency
-// or rate. A test declares its own object with the id `mainWindow`.
+// Conversion from the euro prices into the display currency. `currency`, `eur` and `usd` are
+// the main window's; a binding that shows an amount passes them, so it follows their changes.
 
 // Roubles and dollars in whole units; euro as they are.
-function fromEuro(e) {
-    return fromEuroAt(e, mainWindow.currency, mainWindow.eur, mainWindow.usd);
-}
-
-// fromEuro with the currency and rates given, for a caller that converts many amounts at once.
-function fromEuroAt(e, currency, eur, usd) {
+function fromEuro(e, currency, eur, usd) {
     switch (currency) {
     case 0:
         return Utils.roundHalfUp(e * eur, 0);
@@ -22,13 +16,19 @@ function fromEuroAt(e, currency, eur, usd) {
     }
 }
 
-function fromRur(e) {
-    switch (mainWindow.currency) {
+function fromRur(e, currency, eur, usd) {
+    switch (currency) {
     case 1:
-        return e / mainWindow.eur;
+        return e / eur;
     case 2:
-        return e / mainWindow.usd;
+        return e / usd;
     default:
         return e;
     }
+}
+
+// The sum of a project list row: its price, converted (so rounded in roubles and dollars),
+// times its amount; the total of a list is the sum of these.
+function rowSum(price, amount, currency, eur, usd) {
+    return fromEuro(Number(price), currency, eur, usd) * Number(amount);
 }

@@ -1,7 +1,5 @@
 .import "utils.js" as Utils
-.import "currency.js" as Currency
 .import "common.js" as Common
-.import "addons.js" as AddonsCatalogue
 .import "descripts.js" as Descripts
 .import "totals.js" as Totals
 .import "dealer.js" as Dealer
@@ -401,9 +399,6 @@ function rateAccepted(text) {
 
 // Project data record, saving and loading.
 
-var RADIATOR_KEYS = ["modelType", "sectionCount", "colorType", "connectionType", "stdColor",
-                     "ralColor", "patina", "tempIn", "tempOut", "tempAir"];
-
 // Prices in euro when inEuro is given at all (saving), else in the display currency.
 function prepareData(inEuro) {
     var euro = arguments.length > 0;
@@ -421,42 +416,10 @@ function prepareData(inEuro) {
     record.signature = "KALVOR_V1";
     record.datestr = Utils.dateToStr(record.date);
     record.currency = Utils.currencyToStr(mainWindow.currency);
-    var spec = [];
-    var total = 0;
     var list = built("resultPanel", resultPanel).specModel;
-    // Read once, into locals: this script runs in the window's context, where every name from
-    // outside the function (the window, the imports, RADIATOR_KEYS, even Number) is looked up
-    // anew on each use, which costs more than the rest of a row.
-    var currency = mainWindow.currency, eur = mainWindow.eur, usd = mainWindow.usd;
-    var utils = Utils, currencies = Currency, keys = RADIATOR_KEYS, number = Number;
-    var keyCount = keys.length;
-    var count = list.count;
-    for (var i = 0; i < count; ++i) {
-        var row = list.get(i);
-        var isAddons = !!row.isAddons;
-        var amount = row.amount;
-        var price = euro ? number(row.price)
-                         : currencies.fromEuroAt(number(row.price), currency, eur, usd);
-        var r = {
-            id: isAddons ? i : row.id,
-            idstr: i + 1,
-            articul: row.articul,
-            amount: amount,
-            caption: row.caption,
-            isAddons: isAddons
-        };
-        if (!isAddons) {
-            for (var k = 0; k < keyCount; ++k)
-                r[keys[k]] = row[keys[k]];
-        }
-        var summ = price * number(amount);
-        total += summ;
-        r.price = utils.splitDigits(price, 1);
-        r.summ = utils.splitDigits(summ, 1);
-        spec.push(r);
-    }
-    record.spec = spec;
-    record.total = Utils.splitDigits(total, 1);
+    var rows = Common.recordSpec(list, euro ? 1 : mainWindow.currency, mainWindow.eur, mainWindow.usd);
+    record.spec = rows.spec;
+    record.total = rows.total;
     return record;
 }
 
@@ -495,80 +458,6 @@ function save(name) {
     mainWindow.fileName = name;
     mainWindow.needSave = false;
     return true;
-}
-
-// Opening rebuilds every row in the closure below, over locals: this script runs in the
-// window's context, where each name from outside a function (its sibling functions, the
-// imports, even Math) is looked up anew on every use, at a cost above the row's own work.
-var RowReader = (function(common, addons, math, keys, string, parse, isArray, maxAmount) {
-    function isWholeNumber(v, min, max) {
-        return typeof v === "number" && math.floor(v) === v && v >= min && v <= max;
-    }
-
-    // The section count as the sections list shows it, or null. Older files may hold a number.
-    function sectionText(v) {
-        if (isWholeNumber(v, common.MIN_SECTIONS, common.MAX_SECTIONS))
-            return string(v);
-        if (typeof v === "string" && /^\d+$/.test(v) && string(parse(v, 10)) === v
-                && isWholeNumber(parse(v, 10), common.MIN_SECTIONS, common.MAX_SECTIONS))
-            return v;
-        return null;
-    }
-
-    // The parameter record of a stored radiator row, or null when the parameter panel could
-    // never have produced it: such a row is not computed at all.
-    function storedRadiatorValues(stored) {
-        var model = common.getElementById(stored.id);
-        if (!model || !isWholeNumber(stored.modelType, 0, model.types.length - 1))
-            return null;
-        var sections = sectionText(stored.sectionCount);
-        if (sections === null)
-            return null;
-        if (!isWholeNumber(stored.colorType, 0, common.COLORTYPES.length - 1)
-                || !isWholeNumber(stored.stdColor, 0, common.STDCOLORS.length - 1)
-                || !isWholeNumber(stored.ralColor, 0, 209)
-                || typeof stored.patina !== "boolean"
-                || !isWholeNumber(stored.connectionType, 0, 1))
-            return null;
-        // the temperature boxes' limits, and flow > return > room as the panel keeps them
-        if (!isWholeNumber(stored.tempIn, 41, 110) || !isWholeNumber(stored.tempOut, 40, 109)
-                || !isWholeNumber(stored.tempAir, 10, 50)
-                || !(stored.tempIn > stored.tempOut && stored.tempOut > stored.tempAir))
-            return null;
-        var values = {};
-        for (var k = 0; k < keys.length; ++k)
-            values[keys[k]] = stored[keys[k]];
-        values.sectionCount = sections;
-        return values;
-    }
-
-    // The list row rebuilt from the current catalogues for a stored row, or null.
-    function loadedRow(stored, position) {
-        if (stored === null || typeof stored !== "object" || isArray(stored))
-            return null;
-        if (typeof stored.isAddons !== "boolean"
-                || !isWholeNumber(stored.amount, 1, maxAmount))
-            return null;
-        if (stored.isAddons)
-            return typeof stored.articul === "string"
-                    ? addons.specRow(stored.articul, position, stored.amount) : null;
-        var values = storedRadiatorValues(stored);
-        if (!values)
-            return null;
-        var row = common.calculatedRow(stored.id, values);
-        if (!row)
-            return null;
-        row.isAddons = false;
-        row.amount = stored.amount;
-        return row;
-    }
-
-    return { loadedRow: loadedRow };
-})(Common, AddonsCatalogue, Math, RADIATOR_KEYS, String, parseInt, Array.isArray,
-   AddonsCatalogue.MAX_AMOUNT);
-
-function loadedRow(stored, position) {
-    return RowReader.loadedRow(stored, position);
 }
 
 // The box names this many rows at most, so that its button stays on the screen.
@@ -624,9 +513,8 @@ function load(name) {
         var leftOut = [];
         var rows = [];
         var spec = record.spec;
-        var reader = RowReader;
         for (var i = 0; i < spec.length; ++i) {
-            var row = reader.loadedRow(spec[i], rows.length);
+            var row = Common.loadedRow(spec[i], rows.length);
             if (row)
                 rows.push(row);
             else

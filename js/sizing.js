@@ -45,7 +45,7 @@ function line(model, values, typeIndex, sections, count, watts, currency, eur, u
     var v = choice(values, typeIndex, sections);
     var type = model.types[typeIndex];
     var output = count * Common.calcPower(model, v);
-    var price = count * Currency.fromEuroAt(Common.calcPrice(model, v), currency, eur, usd);
+    var price = count * Currency.fromEuro(Common.calcPrice(model, v), currency, eur, usd);
     return {
         modelId: model.id,
         model: model.text,

@@ -20,11 +20,11 @@ function tableText(rows, currency, eur, usd, currencyName, decimals, decimalPoin
                   "Сумма, " + currencyName].join("\t")];
     for (var i = 0; i < rows.length; ++i) {
         var row = rows[i];
-        var price = Currency.fromEuroAt(Number(row.price), currency, eur, usd);
-        var amount = Number(row.amount);
-        lines.push([i + 1, cellText(row.articul), cellText(row.caption), amount,
+        var price = Currency.fromEuro(Number(row.price), currency, eur, usd);
+        lines.push([i + 1, cellText(row.articul), cellText(row.caption), Number(row.amount),
                     plainNumber(price, decimals, decimalPoint),
-                    plainNumber(price * amount, decimals, decimalPoint)].join("\t"));
+                    plainNumber(Currency.rowSum(row.price, row.amount, currency, eur, usd),
+                                decimals, decimalPoint)].join("\t"));
     }
     return lines.join("\n") + "\n";
 }

@@ -23,12 +23,16 @@ Item {
     function refreshPrices() {
         var texts = [];
         for (var i = 0; i < AddonsCatalogue.ADDONS.length; ++i)
-            texts.push(AddonsCatalogue.priceText(AddonsCatalogue.ADDONS[i]));
+            texts.push(AddonsCatalogue.priceText(AddonsCatalogue.ADDONS[i], mainWindow.currency,
+                                                 mainWindow.eur, mainWindow.usd));
         priceTexts = texts;
     }
 
     function addToSpec(index, amount) {
-        AddonsCatalogue.addToSpec(index, amount);
+        var note = AddonsCatalogue.addToSpec(resultPanel, index, amount);
+        if (note !== "")
+            mainWindow.msg(note, 10);
+        mainWindow.resultChanged();
     }
 
     onUpdatePricesChanged: {

@@ -12,6 +12,9 @@ Item {
     // true while a step is being put back, so that it is not recorded as an edit
     property bool restoring: false
     property bool startPending: true
+    // The rows changed since the last step. A change of currency re-prices the list and so
+    // announces a change, but its rows stay; reading them all back would delay the new frame.
+    property bool rowsChanged: false
     // an edit whose step is not taken yet (the step is taken once the event loop turns)
     readonly property bool pending: captureTimer.running
 
@@ -28,9 +31,10 @@ Item {
         if (startPending) {
             startPending = false;
             history = History.create(rows());
-        } else if (!restoring) {
+        } else if (!restoring && rowsChanged) {
             History.record(history, rows());
         }
+        rowsChanged = false;
     }
 
     function schedule() {
@@ -54,6 +58,7 @@ Item {
         panel.specTable.current = -1;
         panel.specTable.calcSumm();
         History.replaceCurrent(history, rows());
+        rowsChanged = false;
         restoring = false;
         panel.currentTab = 1;
         panel.changed();
@@ -63,6 +68,16 @@ Item {
     function redo() { show(History.redo(history)); }
 
     Component.onCompleted: schedule()
+
+    Connections {
+        target: keeper.panel ? keeper.panel.specModel : null
+
+        function onRowsInserted() { keeper.rowsChanged = true; }
+        function onRowsRemoved() { keeper.rowsChanged = true; }
+        function onRowsMoved() { keeper.rowsChanged = true; }
+        function onDataChanged() { keeper.rowsChanged = true; }
+        function onModelReset() { keeper.rowsChanged = true; }
+    }
 
     Timer {
         id: captureTimer

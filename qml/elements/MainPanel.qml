@@ -41,7 +41,7 @@ FocusScope {
         if (!model || v.modelType < 0 || v.modelType >= model.types.length)
             return;
         sample = model.types[v.modelType].sample;
-        Common.calculateResult(currentElementId, v);
+        Common.calculateResult(resultPanel, currentElementId, v);
     }
 
     // Runs one change and what it sets off, then recalculates once.

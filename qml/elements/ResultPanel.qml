@@ -15,8 +15,12 @@ Item {
     property ListModel model: ListModel {}
     property ListModel specModel: ListModel {}
     readonly property bool isEmpty: specModel.count === 0
-    readonly property int decNumbers: mainWindow.currency === 0 ? 0 : 1
-    readonly property string currencyName: Utils.currencyToStr(mainWindow.currency)
+    // the display currency and the rates of the main window, for the prices shown
+    readonly property int currency: mainWindow.currency
+    readonly property real eur: mainWindow.eur
+    readonly property real usd: mainWindow.usd
+    readonly property int decNumbers: currency === 0 ? 0 : 1
+    readonly property string currencyName: Utils.currencyToStr(currency)
     readonly property var rowFields: ["id", "isAddons", "articul", "caption", "price", "amount",
         "modelType", "sectionCount", "colorType", "stdColor", "ralColor", "patina",
         "connectionType", "tempIn", "tempOut", "tempAir", "foots"]
@@ -60,7 +64,9 @@ Item {
                 }
             }
             if (found >= 0) {
-                AddonsCatalogue.mergeAmount(specModel, found, row.amount);
+                var note = AddonsCatalogue.mergeAmount(specModel, found, row.amount);
+                if (note !== "")
+                    mainWindow.msg(note, 10);
             } else {
                 var copy = copyRow(row);
                 copy.isAddons = false;
@@ -88,19 +94,6 @@ Item {
     function clearSpecification() {
         if (specModel.count > 0)
             clearQuestion.open();
-    }
-
-    function ratesChanged() {
-        calcTable.ratesChanged();
-        specTable.ratesChanged();
-    }
-
-    Connections {
-        target: mainWindow
-
-        function onCurrencyChanged() { panel.ratesChanged(); }
-        function onEurChanged() { panel.ratesChanged(); }
-        function onUsdChanged() { panel.ratesChanged(); }
     }
 
     TabButton {
@@ -149,6 +142,9 @@ Item {
                 model: panel.model
                 decNumbers: panel.decNumbers
                 currencyName: panel.currencyName
+                currency: panel.currency
+                eur: panel.eur
+                usd: panel.usd
             }
 
             BlueButton {
@@ -178,6 +174,9 @@ Item {
                 model: panel.specModel
                 decNumbers: panel.decNumbers
                 currencyName: panel.currencyName
+                currency: panel.currency
+                eur: panel.eur
+                usd: panel.usd
                 onSummChanged: panel.changed()
             }
 

@@ -17,12 +17,14 @@ Item {
     property int decNumbers: 1
     property int current: -1
     property string currencyName: ""
+    // the display currency and the rates, as the main window holds them
+    property int currency: 0
+    property real eur: 1
+    property real usd: 1
     // converted sum of every row, in the order of the list
     property var rowSums: []
     property real total: 0
     readonly property string totalText: Utils.splitDigits(total, decNumbers)
-    // bumped when the currency or a rate changes, so the shown prices follow
-    property int ratesVersion: 0
     // the sums of rows that appendRows is inserting, so that they are not read back one by one
     property var incomingSums: null
     readonly property int headerWidth: Math.max(0, width - 20)
@@ -40,12 +42,16 @@ Item {
         return model ? model.count : 0;
     }
 
-    function rowSum(i) {
-        var row = model.get(i);
-        return Currency.fromEuro(Number(row.price)) * Number(row.amount);
+    // row: a list element or a record with price (euro) and amount
+    function sumOf(row) {
+        return Currency.rowSum(row.price, row.amount, currency, eur, usd);
     }
 
-    function sumOf(sums) {
+    function rowSum(i) {
+        return sumOf(model.get(i));
+    }
+
+    function totalOf(sums) {
         var sum = 0;
         for (var i = 0; i < sums.length; ++i)
             sum += sums[i];
@@ -58,7 +64,7 @@ Item {
         for (var i = 0; i < rowCount(); ++i)
             sums.push(rowSum(i));
         rowSums = sums;
-        total = sumOf(sums);
+        total = totalOf(sums);
     }
 
     // Recomputes rows first to last; true when a shown sum changed. The sums are kept
@@ -73,7 +79,7 @@ Item {
                 differs = true;
             }
         }
-        total = sumOf(sums);
+        total = totalOf(sums);
         if (differs)
             summChanged();
         return differs;
@@ -81,15 +87,7 @@ Item {
 
     // Appends rows to the list in one insertion, their sums taken from the rows as given.
     function appendRows(list) {
-        var sums = [];
-        var currency = mainWindow.currency, eur = mainWindow.eur, usd = mainWindow.usd;
-        var currencies = Currency, number = Number;
-        for (var i = 0; i < list.length; ++i) {
-            var row = list[i];
-            sums.push(currencies.fromEuroAt(number(row.price), currency, eur, usd)
-                      * number(row.amount));
-        }
-        incomingSums = sums;
+        incomingSums = list.map(sumOf);
         model.append(list);
         incomingSums = null;
     }
@@ -108,14 +106,14 @@ Item {
         } else {
             Array.prototype.splice.apply(sums, [first, 0].concat(added));
         }
-        total = sumOf(sums);
+        total = totalOf(sums);
         summChanged();
     }
 
     // The current number stays, so it marks the row that follows; an empty list has none.
     function rowsRemoved(first, last) {
         rowSums.splice(first, last - first + 1);
-        total = sumOf(rowSums);
+        total = totalOf(rowSums);
         // a view scrolled past the rows that are left would show neither them nor the total
         if (rowCount() === 0) {
             current = -1;
@@ -125,18 +123,9 @@ Item {
         }
     }
 
-    // The currency or a rate changed: every shown price may have.
+    // The currency or a rate changed: every sum may have.
     function ratesChanged() {
-        ++ratesVersion;
         updateRows(0, rowCount() - 1);
-    }
-
-    function priceText(price) {
-        return Utils.splitDigits(Currency.fromEuro(Number(price)), decNumbers);
-    }
-
-    function sumText(price, amount) {
-        return Utils.splitDigits(Currency.fromEuro(Number(price)) * Number(amount), decNumbers);
     }
 
     function scrollDown() {
@@ -182,7 +171,9 @@ Item {
         current = -1;
         calcSumm();
     }
-    onDecNumbersChanged: ++ratesVersion
+    onCurrencyChanged: ratesChanged()
+    onEurChanged: ratesChanged()
+    onUsdChanged: ratesChanged()
 
     Connections {
         target: tableRoot.model
@@ -394,7 +385,9 @@ Item {
                     row: index
                     height: rowItem.height
                     horizontalAlignment: Text.AlignRight
-                    text: { tableRoot.ratesVersion; return tableRoot.priceText(model.price); }
+                    text: Utils.splitDigits(Currency.fromEuro(Number(model.price), tableRoot.currency,
+                                                              tableRoot.eur, tableRoot.usd),
+                                            tableRoot.decNumbers)
                 }
                 TableCell {
                     objectName: "sumCell"
@@ -404,7 +397,9 @@ Item {
                     height: rowItem.height
                     horizontalAlignment: Text.AlignRight
                     last: true
-                    text: { tableRoot.ratesVersion; return tableRoot.sumText(model.price, model.amount); }
+                    text: Utils.splitDigits(Currency.rowSum(model.price, model.amount, tableRoot.currency,
+                                                            tableRoot.eur, tableRoot.usd),
+                                            tableRoot.decNumbers)
                 }
             }
             footer: Item {

@@ -25,7 +25,7 @@ Item {
         var rows = [];
         for (var i = 0; model && i < model.count; ++i)
             rows.push(model.get(i));
-        return TableText.tableText(rows, mainWindow.currency, mainWindow.eur, mainWindow.usd,
+        return TableText.tableText(rows, table.currency, table.eur, table.usd,
                                    table.currencyName, table.decNumbers, Qt.locale().decimalPoint);
     }
 

@@ -321,8 +321,8 @@ void TestJourney::initTestCase()
     settings.setValue(QStringLiteral("update/url"), m_updates.url() + manifestPath);
     settings.sync();
 
-    // The catalogue and the money helpers exactly as the program runs them; currency.js
-    // reads the display currency and the rate from an object named mainWindow.
+    // The catalogue and the money helpers exactly as the program runs them, with the display
+    // currency and the rate of this object.
     const QString js =
         QUrl::fromLocalFile(qEnvironmentVariable("KALVOR_SOURCE_DIR") + QStringLiteral("/js/"))
             .toString();
@@ -334,14 +334,13 @@ void TestJourney::initTestCase()
                        "import \"%1currency.js\" as Currency\n"
                        "import \"%1addons.js\" as Addons\n"
                        "QtObject {\n"
-                       "  id: mainWindow\n"
                        "  property int currency: 0\n"
                        "  property real eur: 1\n"
                        "  property real usd: 1\n"
                        "  function radiator(id, v) { return Common.calculate(id, v); }\n"
                        "  function addon(art) { return Addons.getAddonByArt(art); }\n"
                        "  function split(v, d) { return Utils.splitDigits(v, d); }\n"
-                       "  function fromEuro(e) { return Currency.fromEuro(e); }\n"
+                       "  function fromEuro(e) { return Currency.fromEuro(e, currency, eur, usd); }\n"
                        "  function typeCount(id) {\n"
                        "    for (var i = 0; i < Common.MODELS.length; ++i)\n"
                        "      if (Common.MODELS[i].id === id)\n"

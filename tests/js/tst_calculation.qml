@@ -3,7 +3,7 @@ import QtTest 1.0
 import "../../js/common.js" as Common
 import "../support"
 
-// calculateResult writes the calculation list of `resultPanel`.
+// calculateResult writes the calculation list of the result panel it is given.
 Item {
     id: root
 
@@ -253,7 +253,7 @@ Item {
 
         function test_calculateResult_keeps_amount() {
             var list = resultPanel.model;
-            Common.calculateResult(0, params({}));
+            Common.calculateResult(resultPanel, 0, params({}));
             compare(list.count, 1);
             compare(list.get(0).amount, 1);
             compare(list.get(0).articul, "Orlanda 650/500-10 1/2 C1");
@@ -261,7 +261,7 @@ Item {
 
             list.setProperty(0, "amount", 5);
             resultPanel.currentTab = 1;
-            Common.calculateResult(1, params({ modelType: 1, sectionCount: "15" }));
+            Common.calculateResult(resultPanel, 1, params({ modelType: 1, sectionCount: "15" }));
             compare(list.count, 1);
             compare(list.get(0).amount, 5);
             compare(list.get(0).id, 1);
@@ -270,15 +270,15 @@ Item {
             compare(resultPanel.currentTab, 0);
 
             // an amount carried in the record does not beat the one typed into the table
-            Common.calculateResult(0, params({ amount: 9 }));
+            Common.calculateResult(resultPanel, 0, params({ amount: 9 }));
             compare(list.count, 1);
             compare(list.get(0).amount, 5);
         }
 
         function test_calculateResult_ignores_no_model() {
-            Common.calculateResult(-1, params({}));
-            Common.calculateResult(42, params({}));
-            Common.calculateResult(0, params({ modelType: 3 }));
+            Common.calculateResult(resultPanel, -1, params({}));
+            Common.calculateResult(resultPanel, 42, params({}));
+            Common.calculateResult(resultPanel, 0, params({ modelType: 3 }));
             compare(resultPanel.model.count, 0);
             compare(resultPanel.currentTab, 1);
         }

@@ -53,7 +53,7 @@ StandIns.MainWindow {
 
         // What the parameter panel does for a configuration, then the amount typed in.
         function configure(id, overrides, amount) {
-            Common.calculateResult(id, params(overrides || {}));
+            Common.calculateResult(resultPanel, id, params(overrides || {}));
             if (amount !== undefined)
                 resultPanel.model.setProperty(0, "amount", amount);
         }

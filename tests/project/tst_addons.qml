@@ -3,17 +3,9 @@ import QtTest 1.1
 import "../../js/addons.js" as AddonsCatalogue
 import "../support"
 
-// The accessories catalogue and adding to the project list, against stand-ins for the
-// window and the result panel that the module reaches by id.
+// The accessories catalogue and adding to the project list of a stand-in result panel.
 Item {
     id: top
-
-    StandIns.MainWindow {
-        id: mainWindow
-
-        eur: 59.16
-        usd: 48.96
-    }
 
     StandIns.ResultPanel {
         id: resultPanel
@@ -25,9 +17,11 @@ Item {
         function init() {
             resultPanel.specModel.clear();
             resultPanel.currentTab = 0;
-            mainWindow.changes = 0;
-            mainWindow.currency = 0;
-            mainWindow.message = "";
+            resultPanel.shownRow = -1;
+        }
+
+        function add(index, amount) {
+            return AddonsCatalogue.addToSpec(resultPanel, index, amount);
         }
 
         function test_catalogue() {
@@ -90,7 +84,7 @@ Item {
 
         function test_add_and_merge() {
             var list = resultPanel.specModel;
-            AddonsCatalogue.addToSpec(0, 2);
+            compare(add(0, 2), "");
             compare(list.count, 1);
             compare(list.get(0).id, 0);
             compare(list.get(0).isAddons, true);
@@ -99,18 +93,19 @@ Item {
             compare(list.get(0).price, 95);
             compare(list.get(0).caption, "Комплект 3/4\" прямой\nЦвет: темная бронза, размер: 1/2\u201d");
             compare(resultPanel.currentTab, 1);
-            compare(mainWindow.changes, 1);
+            compare(resultPanel.shownRow, 0);
 
-            // a merge leaves the tab where it is
+            // a merge leaves the tab and the marked row where they are
             resultPanel.currentTab = 0;
-            AddonsCatalogue.addToSpec(0, 3);
+            resultPanel.shownRow = -1;
+            compare(add(0, 3), "");
             compare(list.count, 1);
             compare(list.get(0).amount, 5);
             compare(resultPanel.currentTab, 0);
-            compare(mainWindow.changes, 2);
+            compare(resultPanel.shownRow, -1);
 
             // equal captions, other codes: separate rows; id is the row count before
-            AddonsCatalogue.addToSpec(2, 1);
+            add(2, 1);
             compare(list.count, 2);
             compare(list.get(1).articul, "0320-1056S000");
             compare(list.get(1).id, 1);
@@ -118,28 +113,33 @@ Item {
 
             // deleted and added again: a new row with the same single suffix
             list.remove(0);
-            AddonsCatalogue.addToSpec(0, 1);
+            add(0, 1);
             compare(list.count, 2);
             compare(list.get(1).articul, "0320-1057S000");
             compare(list.get(1).amount, 1);
             compare(list.get(1).caption, "Комплект 3/4\" прямой\nЦвет: темная бронза, размер: 1/2\u201d");
         }
 
-        // held as the amount box holds it, and said so
+        // held as the amount box holds it, and the note for the status line says so
         function test_merged_amounts_stop_at_the_box_limit() {
-            AddonsCatalogue.addToSpec(26, 999999);
-            AddonsCatalogue.addToSpec(26, 1);
+            compare(add(26, 999999), "");
+            compare(add(26, 1), "");
             compare(resultPanel.specModel.get(0).amount, 1000000);
-            compare(mainWindow.message, "");
-            AddonsCatalogue.addToSpec(26, 1000000);
+            compare(add(26, 1000000), "Количество в позиции 1 ограничено 1 000 000 шт.");
             compare(resultPanel.specModel.get(0).amount, 1000000);
-            compare(mainWindow.message, "Количество в позиции 1 ограничено 1 000 000 шт.");
+        }
+
+        function test_unknown_entry_adds_nothing() {
+            compare(add(27, 1), "");
+            compare(add(-1, 1), "");
+            compare(resultPanel.specModel.count, 0);
+            compare(resultPanel.currentTab, 0);
         }
 
         function test_radiator_rows_never_merge() {
             resultPanel.specModel.append({ id: 0, isAddons: false, articul: "Orlanda 650/500-10 1/2 C1",
                                            caption: "r", price: 718.7, amount: 1, sectionCount: "10" });
-            AddonsCatalogue.addToSpec(0, 1);
+            add(0, 1);
             compare(resultPanel.specModel.count, 2);
             compare(resultPanel.specModel.get(1).id, 1);
         }
@@ -153,10 +153,8 @@ Item {
             ];
         }
         function test_price_texts(data) {
-            mainWindow.currency = data.currency;
-            mainWindow.eur = data.eur;
-            mainWindow.usd = data.usd;
-            compare(AddonsCatalogue.priceText(AddonsCatalogue.Addons[data.pos]), data.text);
+            compare(AddonsCatalogue.priceText(AddonsCatalogue.Addons[data.pos], data.currency,
+                                              data.eur, data.usd), data.text);
         }
     }
 }

@@ -137,6 +137,12 @@ Item {
             compare(results.specModel.count, 1);
             compare(results.specModel.get(0).amount, 4);
             compare(results.currentTab, 0);
+            // a merge beyond the boxes' limit is held there, and the status line says so
+            part(row, "amountBox").setUserValue(1000000);
+            mouseClick(part(row, "addButton"));
+            compare(results.specModel.get(0).amount, 1000000);
+            compare(part(part(win, "statusLine"), "message").text,
+                    "Количество в позиции 1 ограничено 1 000 000 шт.");
         }
     }
 }
