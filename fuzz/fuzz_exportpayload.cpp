@@ -25,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     OdsContent ods;
     if (ods.parse(content)) {
-        ods.fill(payload.header, payload.rows, QLatin1Char(','));
-        ods.toXml();
+        ods.filled(payload.header, payload.rows, QLatin1Char(','));
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "reports/headertokens.h"
 
 #include <QRegularExpression>
+#include <QTextStream>
 #include <QXmlInputSource>
 #include <QXmlSimpleReader>
 
@@ -126,114 +127,288 @@ QString cleanText(QString text)
 {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QString out;
-    out.reserve(text.size());
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
+    // Compacted in place: most values lose nothing.
+    QChar *const data = text.data();
+    const int size = text.size();
+    int kept = 0;
+    for (int i = 0; i < size; ++i) {
+        const QChar c = data[i];
         const ushort u = c.unicode();
-        if (u < 0x20 && u != '\t' && u != '\n')
-            continue;
-        if (u == 0xFFFE || u == 0xFFFF)
-            continue;
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            out += c;
-            out += text.at(++i);
-            continue;
+        if (c.isHighSurrogate() && i + 1 < size && data[i + 1].isLowSurrogate()) {
+            data[kept++] = c;
+            data[kept++] = data[++i];
+        } else if ((u >= 0x20 || u == '\t' || u == '\n') && u != 0xFFFE && u != 0xFFFF &&
+                   !c.isSurrogate()) {
+            data[kept++] = c;
         }
-        if (c.isSurrogate())
-            continue;
-        out += c;
     }
-    return out;
+    text.truncate(kept);
+    return text;
 }
 
-// Writes text as paragraph content: runs of blanks as text:s (a plain run would collapse),
-// tabs and line feeds as their elements.
-void insertText(QDomDocument &doc, QDomNode parent, const QDomNode &before, const QString &text,
-                bool atParagraphStart)
+// Splits one line of a cell into paragraph content: plain text, runs of blanks that a plain run
+// would collapse (text:s with their count; the first blank of a run stays plain inside a line)
+// and tabs (text:tab).
+template <typename Text, typename Blanks, typename Tab>
+void splitLine(const QString &line, Text text, Blanks blanks, Tab tab)
 {
-    QString pending;
-    // QDomNode::insertBefore with a null reference would prepend.
-    auto place = [&](const QDomNode &node) {
-        if (before.isNull())
-            parent.appendChild(node);
-        else
-            parent.insertBefore(node, before);
-    };
-    auto flush = [&]() {
-        if (pending.isEmpty())
-            return;
-        place(doc.createTextNode(pending));
-        pending.clear();
-    };
-    auto insertElement = [&](const QString &tag) {
-        flush();
-        QDomElement e = doc.createElement(tag);
-        place(e);
-        return e;
-    };
-    bool lineStart = atParagraphStart;
-    for (int i = 0; i < text.size();) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\n')) {
-            insertElement(QStringLiteral("text:line-break"));
-            lineStart = true;
-            ++i;
-        } else if (c == QLatin1Char('\t')) {
-            insertElement(QStringLiteral("text:tab"));
-            lineStart = false;
-            ++i;
-        } else if (c == QLatin1Char(' ')) {
-            int run = 0;
-            while (i + run < text.size() && text.at(i + run) == QLatin1Char(' '))
+    int plain = 0;
+    for (int i = 0; i < line.size();) {
+        if (line.at(i) == QLatin1Char('\t')) {
+            text(line.mid(plain, i - plain));
+            tab();
+            plain = ++i;
+        } else if (line.at(i) == QLatin1Char(' ')) {
+            int run = 1;
+            while (i + run < line.size() && line.at(i + run) == QLatin1Char(' '))
                 ++run;
+            const int kept = i > 0 ? 1 : 0;
+            if (run > kept) {
+                text(line.mid(plain, i + kept - plain));
+                blanks(run - kept);
+                plain = i + run;
+            }
             i += run;
-            if (!lineStart) {
-                pending += QLatin1Char(' ');
-                --run;
-            }
-            if (run > 0) {
-                QDomElement s = insertElement(QStringLiteral("text:s"));
-                if (run > 1)
-                    s.setAttribute(QStringLiteral("text:c"), run);
-            }
-            lineStart = false;
         } else {
-            pending += c;
-            lineStart = false;
             ++i;
         }
     }
-    flush();
+    text(line.mid(plain));
 }
 
-// Replaces what a cell shows by text, one paragraph per line as the spreadsheet program writes
-// a multi-line cell; the paragraphs keep the style of the cell's first one. Notes stay.
-void writeParagraphs(QDomDocument &doc, QDomElement cell, const QString &text)
+bool isAnnotation(const QDomNode &node)
+{
+    return node.toElement().tagName() == QLatin1String("office:annotation");
+}
+
+// Removes what a cell shows, its notes apart, and gives the paragraph whose style new
+// paragraphs take: the cell's first one.
+QDomElement clearCell(QDomElement cell)
 {
     QDomElement model;
     for (QDomNode n = cell.firstChild(); !n.isNull();) {
         const QDomNode next = n.nextSibling();
-        const QDomElement e = n.toElement();
-        if (e.tagName() != QLatin1String("office:annotation")) {
-            if (model.isNull() && isParagraph(e))
-                model = e;
+        if (!isAnnotation(n)) {
+            if (model.isNull() && isParagraph(n.toElement()))
+                model = n.toElement();
             cell.removeChild(n);
         }
         n = next;
     }
+    return model;
+}
+
+QDomElement paragraphLike(QDomDocument &doc, const QDomElement &model)
+{
+    QDomElement paragraph = doc.createElement(QStringLiteral("text:p"));
+    const QDomNamedNodeMap attributes = model.attributes();
+    for (int i = 0; i < attributes.size(); ++i) {
+        const QDomAttr a = attributes.item(i).toAttr();
+        paragraph.setAttribute(a.name(), a.value());
+    }
+    return paragraph;
+}
+
+// Replaces what a cell shows by text, one paragraph per line as the spreadsheet program writes
+// a multi-line cell. Notes stay.
+void writeParagraphs(QDomDocument &doc, QDomElement cell, const QString &text)
+{
+    const QDomElement model = clearCell(cell);
     if (text.isEmpty())
         return;
     for (const QString &line : cleanText(text).split(QLatin1Char('\n'))) {
-        QDomElement paragraph = doc.createElement(QStringLiteral("text:p"));
-        const QDomNamedNodeMap attributes = model.attributes();
-        for (int i = 0; i < attributes.size(); ++i) {
-            const QDomAttr a = attributes.item(i).toAttr();
-            paragraph.setAttribute(a.name(), a.value());
-        }
+        QDomElement paragraph = paragraphLike(doc, model);
         cell.appendChild(paragraph);
-        insertText(doc, paragraph, QDomNode(), line, true);
+        splitLine(
+            line,
+            [&](const QString &plain) {
+                if (!plain.isEmpty())
+                    paragraph.appendChild(doc.createTextNode(plain));
+            },
+            [&](int count) {
+                QDomElement s = doc.createElement(QStringLiteral("text:s"));
+                if (count > 1)
+                    s.setAttribute(QStringLiteral("text:c"), count);
+                paragraph.appendChild(s);
+            },
+            [&] { paragraph.appendChild(doc.createElement(QStringLiteral("text:tab"))); });
     }
+}
+
+const char *const valueAttributes[] = {
+    "office:value-type",    "office:value",        "office:date-value",
+    "office:time-value",    "office:boolean-value", "office:string-value",
+    "office:currency",      "table:formula",       "calcext:value-type"};
+
+// Stands where the rows and the values go in what QDom writes. QDom escapes "<" in text and in
+// attribute values, so a marker elsewhere can only come from the template itself, which is
+// then refused rather than written wrongly.
+const QString markerName = QStringLiteral("kalvor-slot");
+
+QString serialised(const QDomNode &node)
+{
+    QString text;
+    QTextStream stream(&text);
+    stream.setCodec("UTF-8");
+    node.save(stream, -1);
+    stream.flush();
+    return text;
+}
+
+// The text split at a marker, or nothing when it does not hold exactly `count` of them.
+QStringList splitAt(const QString &text, const QString &marker, int count)
+{
+    const QStringList parts = text.split(marker);
+    return parts.size() == count + 1 ? parts : QStringList();
+}
+
+// Attribute values lose tabs and line ends to normalisation unless they are references.
+QString attributeEscaped(const QString &value)
+{
+    QString escaped = value.toHtmlEscaped();
+    escaped.replace(QLatin1Char('\t'), QLatin1String("&#9;"));
+    escaped.replace(QLatin1Char('\n'), QLatin1String("&#10;"));
+    escaped.replace(QLatin1Char('\r'), QLatin1String("&#13;"));
+    return escaped;
+}
+
+// The template's data row, taken apart once so that every record's row is written straight as
+// text: the pieces between its token cells "rN" as QDom writes them, and each token cell as a
+// slot that takes value N. No node is made per record.
+class RowWriter
+{
+public:
+    RowWriter(const QDomElement &templateRow, QChar decimalPoint);
+    bool isValid() const { return !m_pieces.isEmpty(); }
+    void write(const QStringList &values, QString &out) const;
+
+private:
+    struct Slot
+    {
+        int index = 0;
+        QString original; // the cell as the template has it, for a record without value N
+        // The filled cell: its start tag up to its value attributes, the rest of it up to its
+        // paragraphs, and its end; then the start and end of each paragraph.
+        QString open, content, close, paragraphOpen, paragraphClose;
+    };
+
+    bool addSlot(QDomElement cell, int index, const QString &marker);
+    void writeCell(const Slot &slot, const QStringList &values, QString &out) const;
+
+    QStringList m_pieces; // around the slots, one more than them
+    QList<Slot> m_slots;
+    QChar m_decimalPoint;
+    QRegularExpression m_number;
+};
+
+RowWriter::RowWriter(const QDomElement &templateRow, QChar decimalPoint)
+    : m_decimalPoint(decimalPoint),
+      m_number(QStringLiteral("^-?\\d+(?:%1\\d+)?$")
+                   .arg(QRegularExpression::escape(QString(decimalPoint))))
+{
+    static const QRegularExpression token(QStringLiteral("^r(\\d+)$"));
+    QDomDocument doc = templateRow.ownerDocument();
+    const QDomNode marker = doc.createProcessingInstruction(markerName, QString());
+    const QString markerText = serialised(marker);
+    QDomElement row = templateRow.cloneNode(true).toElement();
+    // As in the spreadsheet program's own filler: the scan gives up after eleven empty cells.
+    int allowance = 10;
+    for (const QDomElement &cell : cellsOf(row)) {
+        const QString text = cell.tagName() == coveredCell ? QString() : textOfCell(cell);
+        if (text.isEmpty()) {
+            allowance -= repeatCount(cell, columnsRepeated);
+            if (allowance < 0)
+                break;
+            continue;
+        }
+        allowance = 10;
+        const auto m = token.match(text);
+        bool ok = false;
+        const int index = m.hasMatch() ? m.captured(1).toInt(&ok) : -1;
+        if (!ok || index < 0)
+            continue;
+        row.replaceChild(marker.cloneNode(), cell);
+        if (!addSlot(cell, index, markerText))
+            return;
+    }
+    m_pieces = splitAt(serialised(row), markerText, m_slots.size());
+}
+
+bool RowWriter::addSlot(QDomElement cell, int index, const QString &marker)
+{
+    Slot slot;
+    slot.index = index;
+    slot.original = serialised(cell);
+    QDomDocument doc = cell.ownerDocument();
+    for (const char *attribute : valueAttributes)
+        cell.removeAttribute(QLatin1String(attribute));
+    QDomElement paragraph = paragraphLike(doc, clearCell(cell));
+    paragraph.appendChild(doc.createProcessingInstruction(markerName, QString()));
+    cell.setAttribute(markerName, QString());
+    cell.appendChild(doc.createProcessingInstruction(markerName, QString()));
+
+    const QStringList tag = splitAt(serialised(cell), markerName + QLatin1String("=\"\""), 1);
+    const QStringList content = tag.isEmpty() ? QStringList() : splitAt(tag.last(), marker, 1);
+    const QStringList lines = splitAt(serialised(paragraph), marker, 1);
+    if (content.isEmpty() || lines.isEmpty())
+        return false;
+    slot.open = tag.first();
+    slot.content = content.first();
+    slot.close = content.last();
+    slot.paragraphOpen = lines.first();
+    slot.paragraphClose = lines.last();
+    m_slots.append(slot);
+    return true;
+}
+
+void RowWriter::write(const QStringList &values, QString &out) const
+{
+    out += m_pieces.first();
+    for (int i = 0; i < m_slots.size(); ++i) {
+        writeCell(m_slots.at(i), values, out);
+        out += m_pieces.at(i + 1);
+    }
+}
+
+void RowWriter::writeCell(const Slot &slot, const QStringList &values, QString &out) const
+{
+    if (slot.index >= values.size()) {
+        out += slot.original;
+        return;
+    }
+    QString text = values.at(slot.index);
+    QString number;
+    if (slot.index >= 2 && slot.index <= 4 && m_number.match(text).hasMatch()) {
+        number = text;
+        number.replace(m_decimalPoint, QLatin1Char('.'));
+        bool ok = false;
+        number.toDouble(&ok);
+        if (!ok)
+            number.clear();
+    } else if (slot.index == 5 && text.startsWith(QLatin1Char('\''))) {
+        text.remove(0, 1);
+    }
+    out += slot.open;
+    if (!number.isEmpty())
+        out += QLatin1String("office:value-type=\"float\" office:value=\"") +
+               attributeEscaped(number) + QLatin1Char('"');
+    else if (!text.isEmpty())
+        out += QLatin1String("office:value-type=\"string\"");
+    out += slot.content;
+    if (!text.isEmpty()) {
+        for (const QString &line : cleanText(text).split(QLatin1Char('\n'))) {
+            out += slot.paragraphOpen;
+            splitLine(
+                line, [&](const QString &plain) { out += plain.toHtmlEscaped(); },
+                [&](int count) {
+                    out += count > 1 ? QStringLiteral("<text:s text:c=\"%1\"/>").arg(count)
+                                     : QStringLiteral("<text:s/>");
+                },
+                [&] { out += QLatin1String("<text:tab/>"); });
+            out += slot.paragraphClose;
+        }
+    }
+    out += slot.close;
 }
 
 int columnIndex(const QString &letters)
@@ -308,11 +483,6 @@ bool OdsContent::parse(const QByteArray &xml)
     return ok && !firstSheet().isNull();
 }
 
-QByteArray OdsContent::toXml() const
-{
-    return m_doc.toByteArray(-1);
-}
-
 QDomElement OdsContent::firstSheet() const
 {
     const QDomElement body =
@@ -380,8 +550,22 @@ QString OdsContent::cellText(int row, int column)
     return cell.isNull() ? QString() : textOfCell(cell);
 }
 
-void OdsContent::fill(const QStringList &header, const QList<QStringList> &rows, QChar decimalPoint)
+QByteArray OdsContent::filled(const QStringList &header, const QList<QStringList> &rows,
+                              QChar decimalPoint) const
 {
+    OdsContent work;
+    work.m_doc = m_doc.cloneNode(true).toDocument();
+    return work.fill(header, rows, decimalPoint);
+}
+
+QByteArray OdsContent::fill(const QStringList &header, const QList<QStringList> &rows,
+                            QChar decimalPoint)
+{
+    // Written as UTF-8 whatever the template declared, so the declaration must say so.
+    QDomProcessingInstruction declaration = m_doc.firstChild().toProcessingInstruction();
+    if (declaration.target() == QLatin1String("xml"))
+        declaration.setData(QStringLiteral("version=\"1.0\" encoding=\"UTF-8\""));
+
     const QString sheet = sheetName();
     for (int i = 0; i < 10; ++i) {
         Range range;
@@ -391,24 +575,24 @@ void OdsContent::fill(const QStringList &header, const QList<QStringList> &rows,
 
     Range dataRow;
     if (!namedRange(QStringLiteral("datarow"), &dataRow) || dataRow.sheet != sheet)
-        return;
-    const QDomElement templateRow = rowElement(dataRow.row1);
-    if (templateRow.isNull())
-        return;
-
-    QList<QDomElement> filled{templateRow};
-    QDomNode after = templateRow;
-    for (int i = 1; i < rows.size(); ++i) {
-        QDomElement copy = templateRow.cloneNode(true).toElement();
-        templateRow.parentNode().insertAfter(copy, after);
-        after = copy;
-        filled.append(copy);
-    }
+        return m_doc.toByteArray(-1);
+    QDomElement templateRow = rowElement(dataRow.row1);
+    if (templateRow.isNull() || rows.isEmpty())
+        return m_doc.toByteArray(-1);
     if (rows.size() > 1)
         shiftRangesBelow(dataRow.row1, rows.size() - 1);
 
-    for (int j = 0; j < rows.size(); ++j)
-        fillRow(filled.at(j), rows.at(j), decimalPoint);
+    const RowWriter writer(templateRow, decimalPoint);
+    const QDomNode marker = m_doc.createProcessingInstruction(markerName, QString());
+    templateRow.parentNode().replaceChild(marker, templateRow);
+    const QStringList around = splitAt(m_doc.toString(-1), serialised(marker), 1);
+    if (!writer.isValid() || around.isEmpty())
+        return QByteArray();
+    QString xml = around.first();
+    for (const QStringList &values : rows)
+        writer.write(values, xml);
+    xml += around.last();
+    return xml.toUtf8();
 }
 
 void OdsContent::fillHeader(const Range &range, const QStringList &header)
@@ -427,65 +611,6 @@ void OdsContent::fillHeader(const Range &range, const QStringList &header)
                 writeParagraphs(m_doc, cell, text);
         }
     }
-}
-
-void OdsContent::fillRow(const QDomElement &row, const QStringList &values, QChar decimalPoint)
-{
-    static const QRegularExpression token(QStringLiteral("^r(\\d+)$"));
-    // Compiled once per decimal separator rather than once per row.
-    static QChar numberPoint;
-    static QRegularExpression number;
-    if (number.pattern().isEmpty() || numberPoint != decimalPoint) {
-        numberPoint = decimalPoint;
-        number = QRegularExpression(QStringLiteral("^-?\\d+(?:%1\\d+)?$")
-                                        .arg(QRegularExpression::escape(QString(decimalPoint))));
-    }
-    // As in the spreadsheet program's own filler: the scan gives up after eleven empty cells.
-    int allowance = 10;
-    for (const QDomElement &cell : cellsOf(row)) {
-        const int count = repeatCount(cell, columnsRepeated);
-        const QString text = cell.tagName() == coveredCell ? QString() : textOfCell(cell);
-        if (text.isEmpty()) {
-            allowance -= count;
-            if (allowance < 0)
-                break;
-            continue;
-        }
-        allowance = 10;
-        const auto m = token.match(text);
-        bool ok = false;
-        const int index = m.hasMatch() ? m.captured(1).toInt(&ok) : -1;
-        if (!ok || index < 0 || index >= values.size())
-            continue;
-        QString value = values.at(index);
-        bool isNumber = false;
-        QString numeric;
-        if (index >= 2 && index <= 4 && number.match(value).hasMatch()) {
-            numeric = value;
-            numeric.replace(decimalPoint, QLatin1Char('.'));
-            numeric.toDouble(&isNumber);
-        } else if (index == 5 && value.startsWith(QLatin1Char('\''))) {
-            value.remove(0, 1);
-        }
-        setCellValue(cell, value, isNumber, numeric);
-    }
-}
-
-void OdsContent::setCellValue(QDomElement cell, const QString &text, bool number,
-                              const QString &value)
-{
-    for (const char *attribute :
-         {"office:value-type", "office:value", "office:date-value", "office:time-value",
-          "office:boolean-value", "office:string-value", "office:currency", "table:formula",
-          "calcext:value-type"})
-        cell.removeAttribute(QLatin1String(attribute));
-    writeParagraphs(m_doc, cell, text);
-    if (text.isEmpty())
-        return;
-    cell.setAttribute(QStringLiteral("office:value-type"),
-                      number ? QStringLiteral("float") : QStringLiteral("string"));
-    if (number)
-        cell.setAttribute(QStringLiteral("office:value"), value);
 }
 
 void OdsContent::shiftRangesBelow(int row, int count)

@@ -13,11 +13,12 @@ class OdsContent
 {
 public:
     bool parse(const QByteArray &xml);
-    QByteArray toXml() const;
 
-    // Fills the first sheet. Row values 2 to 4 become number cells when they read wholly as a
-    // number with the given decimal separator.
-    void fill(const QStringList &header, const QList<QStringList> &rows, QChar decimalPoint);
+    // The first sheet filled, as a content.xml; the document itself stays as parsed. Row values
+    // 2 to 4 become number cells when they read wholly as a number with the given decimal
+    // separator. Empty when the template holds the marker the rows are written at.
+    QByteArray filled(const QStringList &header, const QList<QStringList> &rows,
+                      QChar decimalPoint) const;
 
     // The text of a cell as a user sees it, lines joined by "\n"; empty when there is no cell.
     QString cellText(int row, int column);
@@ -29,6 +30,7 @@ private:
         int row1 = 0, column1 = 0, row2 = 0, column2 = 0;
     };
 
+    QByteArray fill(const QStringList &header, const QList<QStringList> &rows, QChar decimalPoint);
     QDomElement firstSheet() const;
     QString sheetName() const;
     QList<QDomElement> namedRanges() const;
@@ -36,8 +38,6 @@ private:
     QDomElement rowElement(int row);
     QDomElement cellElement(const QDomElement &row, int column);
     void fillHeader(const Range &range, const QStringList &header);
-    void fillRow(const QDomElement &row, const QStringList &values, QChar decimalPoint);
-    void setCellValue(QDomElement cell, const QString &text, bool number, const QString &value);
     void shiftRangesBelow(int row, int count);
 
     QDomDocument m_doc;

@@ -31,8 +31,11 @@ extern "C" OFFICE_EXPORT_API int toCalc(char *path, char *name, char *data)
     OdsContent content;
     if (!archive.load(file) || !content.parse(archive.content()))
         return CalcResult::TemplateUnreadable;
-    content.fill(payload.header, payload.rows, QLocale::system().decimalPoint());
-    if (!archive.save(file, content.toXml()))
+    const QByteArray xml =
+        content.filled(payload.header, payload.rows, QLocale::system().decimalPoint());
+    if (xml.isEmpty())
+        return CalcResult::TemplateUnreadable;
+    if (!archive.save(file, xml))
         return CalcResult::WriteFailed;
     return ShellOpener::open(file) ? CalcResult::Done : CalcResult::OpenerFailed;
 }

@@ -15,6 +15,7 @@
 #include <QLibrary>
 #include <QProcess>
 #include <QTextCodec>
+#include <QXmlStreamReader>
 #include <QtTest>
 #include <zip.h>
 
@@ -103,6 +104,110 @@ QString sourceTemplate()
     return qEnvironmentVariable("KALVOR_SOURCE_DIR") + QStringLiteral("/templates/ru/template.ods");
 }
 
+QByteArray templateContent()
+{
+    OdsArchive archive;
+    return archive.load(sourceTemplate()) ? archive.content() : QByteArray();
+}
+
+// Fills a content.xml and parses the result again, as the spreadsheet program would read it.
+bool fillAndRead(const QByteArray &xml, const QStringList &header, const QList<QStringList> &rows,
+                 OdsContent *back, QByteArray *filled = nullptr)
+{
+    OdsContent content;
+    if (!content.parse(xml))
+        return false;
+    const QByteArray out = content.filled(header, rows, QLatin1Char(','));
+    if (filled)
+        *filled = out;
+    return back->parse(out);
+}
+
+bool wellFormed(const QByteArray &xml)
+{
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd())
+        reader.readNext();
+    return !reader.hasError();
+}
+
+// A data row with what a template may put there: a note and a heading's style on a token
+// cell, a repeated token cell, covered cells, a formula, plain text, a token beyond the values
+// and one beyond the eleven empty cells the scan gives up after. The row is the middle one of
+// a repeated run inside a row group; below it the total.
+const char *const dataRowFixture = R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.3">
+ <office:body><office:spreadsheet><table:table table:name="Sheet 'A'">
+  <table:table-column table:number-columns-repeated="24"/>
+  <table:table-row><table:table-cell><text:p>$0 &amp; $1</text:p></table:table-cell></table:table-row>
+  <table:table-row-group>
+   <table:table-row table:number-rows-repeated="3">
+    <table:table-cell office:value-type="float" office:value="7"><office:annotation><text:p>note</text:p></office:annotation><text:h text:style-name="H1">r0</text:h></table:table-cell>
+    <table:table-cell table:number-columns-repeated="2" office:value-type="string"><text:p>r1</text:p></table:table-cell>
+    <table:covered-table-cell table:number-columns-repeated="2"/>
+    <table:table-cell><text:p text:style-name="P1"><text:span>r2</text:span></text:p></table:table-cell>
+    <table:table-cell table:formula="of:=1+1" office:value-type="float" office:value="2"><text:p>r3</text:p></table:table-cell>
+    <table:table-cell office:value-type="string"><text:p>шт. &lt;1&gt;</text:p></table:table-cell>
+    <table:table-cell><text:p>r9</text:p></table:table-cell>
+    <table:table-cell><text:p>r4</text:p></table:table-cell>
+    <table:table-cell><text:p>r5</text:p></table:table-cell>
+    <table:table-cell table:number-columns-repeated="11"/>
+    <table:table-cell><text:p>r0</text:p></table:table-cell>
+   </table:table-row>
+  </table:table-row-group>
+  <table:table-row><table:table-cell><text:p>$6</text:p></table:table-cell></table:table-row>
+ </table:table>
+ <table:named-expressions>
+  <table:named-range table:name="data0" table:cell-range-address="$'Sheet ''A'''.$A$1"/>
+  <table:named-range table:name="data1" table:cell-range-address="$'Sheet ''A'''.$A$5"/>
+  <table:named-range table:name="datarow" table:cell-range-address="$'Sheet ''A'''.$A$3:.$X$3"/>
+ </table:named-expressions>
+ </office:spreadsheet></office:body>
+</office:document-content>
+)";
+
+const QList<QStringList> dataRowRecords{{"OR-1", "Радиатор\n2 секции", "12,5", "=1+1", "3", "'7"},
+                                        {"x"},
+                                        {"", "", "", "", "", ""}};
+const QStringList dataRowHeader{"T<1>", "N\"2\"", "", "", "", "", "99,5"};
+
+// A cell as the test tables spell it: value type, "=" and the number value, "formula", the
+// style of its first paragraph, "note", "x" and its repeat count, then its text in quotes.
+QString describe(const QDomElement &cell)
+{
+    if (cell.tagName() == QLatin1String("table:covered-table-cell"))
+        return QStringLiteral("covered");
+    QStringList parts{cell.attribute("office:value-type")};
+    if (cell.hasAttribute("office:value"))
+        parts << "=" + cell.attribute("office:value");
+    if (cell.hasAttribute("table:formula"))
+        parts << "formula";
+    QStringList lines;
+    for (QDomElement e = cell.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        if (e.tagName() == QLatin1String("office:annotation"))
+            parts << "note";
+        else if (lines.isEmpty())
+            parts << e.attribute("text:style-name");
+        if (e.tagName() != QLatin1String("office:annotation"))
+            lines << e.text();
+    }
+    if (cell.hasAttribute("table:number-columns-repeated"))
+        parts << "x" + cell.attribute("table:number-columns-repeated");
+    parts << "'" + lines.join('\n') + "'";
+    parts.removeAll(QString());
+    return parts.join(' ');
+}
+
+QStringList describeRow(const QDomElement &row)
+{
+    QStringList cells;
+    for (QDomElement e = row.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        cells << describe(e);
+    return cells;
+}
+
 } // namespace
 
 class TestOfficeExport : public QObject
@@ -182,6 +287,32 @@ private slots:
                "Чугунный радиатор KALVOR Orlanda 650/500-10 1/2\", 10 секций, вес 85.0 кг", "718.7",
                "2", "1437.4"}},
              {}},
+            [] {
+                // No tab: LibreOffice reads a tab element in a cell as nothing, in its own
+                // files too.
+                const QStringList values{R"(<a> & "b" ]]> 'c')", "&amp;", "a  b",
+                                         "  a  ",
+                                         "a\nb",
+                                         "a\r\nb\rc",
+                                         QStringLiteral("Ёлка, ёж «№ 5»"),
+                                         "a\x01"
+                                         "b\x0b"
+                                         "c\x1f"
+                                         "d",
+                                         ""};
+                QStringList shown = values;
+                shown[5] = "a\nb\nc";
+                shown[7] = "abcd";
+                Case c{"values the XML must escape", {}, "Разметка", "Ирина Волкова", {}, {}};
+                QVariantList spec;
+                for (int i = 0; i < values.size(); ++i) {
+                    spec << row(i + 1, values.at(i), values.at(i), "1.0", 1, "1.0");
+                    c.rows << QStringList{QString::number(i + 1), shown.at(i), shown.at(i), "1",
+                                          "1", "1"};
+                }
+                c.record = project("Разметка", spec, "10.0");
+                return c;
+            }(),
         };
 
         QStringList outputs;
@@ -194,6 +325,15 @@ private slots:
         // The opener is started detached: wait until each call has been recorded.
         QTRY_VERIFY_WITH_TIMEOUT(m_env->openedFiles().size() >= outputs.size(), 10000);
         m_opened = m_env->openedFiles();
+
+        // A data row with every kind of cell, filled by the library's writer.
+        OdsArchive archive;
+        OdsContent dataRow;
+        QVERIFY(archive.load(sourceTemplate()) && dataRow.parse(dataRowFixture));
+        m_dataRowSheet = m_env->path() + QStringLiteral("/datarow.ods");
+        QVERIFY(archive.save(m_dataRowSheet,
+                             dataRow.filled(dataRowHeader, dataRowRecords, QLatin1Char(','))));
+        outputs << m_dataRowSheet;
 
         // One LibreOffice run converts every exported sheet.
         m_csvDir = m_env->path() + QStringLiteral("/csv");
@@ -224,10 +364,7 @@ private slots:
         const Case &c = m_cases.at(index);
         QVERIFY(m_opened.contains(c.outputPath));
 
-        QFile csvFile(m_csvDir + QLatin1Char('/') + QFileInfo(c.outputPath).completeBaseName() +
-                      QStringLiteral(".csv"));
-        QVERIFY2(csvFile.open(QIODevice::ReadOnly), qPrintable(csvFile.fileName()));
-        const QList<Line> lines = parseCsv(QString::fromUtf8(csvFile.readAll()));
+        const QList<Line> lines = csvOf(c.outputPath);
         QCOMPARE(lines.size(), 13 + c.rows.size());
         auto cell = [&](int line, int column) {
             return column < lines.at(line - 1).size() ? lines.at(line - 1).at(column) : Field();
@@ -255,7 +392,8 @@ private slots:
             QVERIFY(cell(line, 0).quoted);
             QCOMPARE(cell(line, 1).text, expected.at(1));
             QCOMPARE(cell(line, 2).text, expected.at(2));
-            QVERIFY(cell(line, 1).quoted && cell(line, 2).quoted);
+            QCOMPARE(cell(line, 1).quoted, !expected.at(1).isEmpty());
+            QCOMPARE(cell(line, 2).quoted, !expected.at(2).isEmpty());
             for (const auto &[column, value] : {std::pair<int, QString>{6, expected.at(3)},
                                                 {9, expected.at(4)},
                                                 {10, expected.at(5)}}) {
@@ -333,12 +471,9 @@ private slots:
 
     void headerTokensInAscendingOrder()
     {
-        OdsArchive archive;
-        QVERIFY(archive.load(sourceTemplate()));
-        OdsContent content;
-        QVERIFY(content.parse(archive.content()));
         const QStringList header{"Order $5", "1", "2", "Name", "Phone", "mail", "99", "руб."};
-        content.fill(header, {{"a", "b", "c", "d", "e", "'1"}}, QLatin1Char(','));
+        OdsContent content;
+        QVERIFY(fillAndRead(templateContent(), header, {{"a", "b", "c", "d", "e", "'1"}}, &content));
         // A title bringing in "$5" gets the e-mail, as the later token is replaced after it.
         QCOMPARE(content.cellText(6, 8), QStringLiteral("Order mail\n№ 1 от 2"));
         QCOMPARE(content.cellText(10, 0), QStringLiteral("1"));
@@ -450,18 +585,15 @@ private slots:
     // Every row of a large project in its place, none twice.
     void manyRowsKeepTheirOrder()
     {
-        OdsArchive archive;
-        QVERIFY(archive.load(sourceTemplate()));
-        OdsContent content;
-        QVERIFY(content.parse(archive.content()));
         const int count = 2049;
         QList<QStringList> rows;
         for (int i = 0; i < count; ++i)
             rows.append({QStringLiteral("A-%1").arg(i), "caption", "1", "2", "2",
                          "'" + QString::number(i + 1)});
-        content.fill({}, rows, QLatin1Char(','));
-        const QString xml = QString::fromUtf8(content.toXml());
-        QCOMPARE(xml.count(QStringLiteral(">A-")), count);
+        OdsContent content;
+        QByteArray filled;
+        QVERIFY(fillAndRead(templateContent(), {}, rows, &content, &filled));
+        QCOMPARE(QString::fromUtf8(filled).count(QStringLiteral(">A-")), count);
         for (int i : {0, 1, 255, 256, 511, 512, 1024, count - 1}) {
             QCOMPARE(content.cellText(10 + i, 0), QString::number(i + 1));
             QCOMPARE(content.cellText(10 + i, 1), QStringLiteral("A-%1").arg(i));
@@ -505,21 +637,18 @@ private slots:
     {
         QFETCH(QString, price);
         QFETCH(QString, written);
-        OdsArchive archive;
-        QVERIFY(archive.load(sourceTemplate()));
+        OdsContent content;
+        QVERIFY(content.parse(templateContent()));
         // The office:value of every number cell, as the spreadsheet program reads it.
+        // A conforming reader, which turns white space in attribute values into blanks.
         auto numberValues = [&](const QString &value) {
-            OdsContent content;
-            content.parse(archive.content());
-            content.fill({}, {{"a", "b", value, "x", "x", "'1"}}, QLatin1Char(','));
-            QDomDocument doc;
-            doc.setContent(content.toXml());
+            QXmlStreamReader reader(
+                content.filled({}, {{"a", "b", value, "x", "x", "'1"}}, QLatin1Char(',')));
             QStringList values;
-            const QDomNodeList cells = doc.elementsByTagName(QStringLiteral("table:table-cell"));
-            for (int i = 0; i < cells.size(); ++i) {
-                const QDomElement cell = cells.at(i).toElement();
-                if (cell.attribute(QStringLiteral("office:value-type")) == QLatin1String("float"))
-                    values << cell.attribute(QStringLiteral("office:value"));
+            while (!reader.atEnd()) {
+                if (reader.readNext() == QXmlStreamReader::StartElement &&
+                    reader.attributes().value("office:value-type") == QLatin1String("float"))
+                    values << reader.attributes().value("office:value").toString();
             }
             return values;
         };
@@ -530,11 +659,201 @@ private slots:
             QVERIFY2(values.contains(written), qPrintable(values.join('|')));
     }
 
+    // A value reaches the cell as it was given: escaped, blanks and tabs kept, line feeds as
+    // paragraphs; only what XML 1.0 cannot carry is dropped.
+    void rowValuesReadBack_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("shown");
+        const QString markup = QStringLiteral(R"(<a> & "b" ]]> 'c')");
+        QTest::newRow("markup") << markup << markup;
+        QTest::newRow("an entity's text") << "&amp;"
+                                          << "&amp;";
+        QTest::newRow("tab") << "a\tb"
+                             << "a\tb";
+        QTest::newRow("double blank") << "a  b"
+                                      << "a  b";
+        QTest::newRow("blanks around") << "  a  "
+                                       << "  a  ";
+        QTest::newRow("blanks after a tab") << "\t  a"
+                                            << "\t  a";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("line feed") << "a\nb"
+                                   << "a\nb";
+        QTest::newRow("carriage returns") << "a\r\nb\rc"
+                                          << "a\nb\nc";
+        QTest::newRow("cyrillic") << QStringLiteral("Ёлка, ёж «№ 5»")
+                                  << QStringLiteral("Ёлка, ёж «№ 5»");
+        QTest::newRow("forbidden characters")
+            << QStringLiteral("a\x01"
+                              "b\x0b"
+                              "c\x1f"
+                              "d\uFFFE")
+            << "abcd";
+        QTest::newRow("only a forbidden character") << "\x01"
+                                                    << "";
+        QTest::newRow("surrogates") << QStringLiteral("\U0001F3E0") + QChar(0xD800) + "x"
+                                    << QStringLiteral("\U0001F3E0x");
+    }
+
+    void rowValuesReadBack()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, shown);
+        OdsContent back;
+        QByteArray filled;
+        // In the article, and in the price column, where a value that is no number stays text.
+        QVERIFY(fillAndRead(templateContent(), {}, {{value, "c", value, "1", "1", "'1"}}, &back,
+                            &filled));
+        QVERIFY(wellFormed(filled));
+        QCOMPARE(back.cellText(10, 1), shown);
+        QCOMPARE(back.cellText(10, 6), shown);
+        QCOMPARE(back.cellText(11, 0), QStringLiteral("Итого"));
+    }
+
+    // Every kind of cell a data row may hold, filled as the spreadsheet program's own filler
+    // fills it.
+    void dataRowCells_data()
+    {
+        QTest::addColumn<int>("record");
+        QTest::addColumn<QStringList>("cells");
+        QTest::newRow("all values") << 0
+                                    << QStringList{"string note H1 'OR-1'",
+                                                   "string x2 'Радиатор\n2 секции'",
+                                                   "covered",
+                                                   "float =12.5 P1 '12,5'",
+                                                   "string '=1+1'",
+                                                   "string 'шт. <1>'",
+                                                   "'r9'",
+                                                   "float =3 '3'",
+                                                   "string '7'",
+                                                   "x11 ''",
+                                                   "'r0'"};
+        QTest::newRow("one value: the other tokens stay")
+            << 1
+            << QStringList{"string note H1 'x'", "string x2 'r1'", "covered", "P1 'r2'",
+                           "float =2 formula 'r3'", "string 'шт. <1>'", "'r9'", "'r4'", "'r5'",
+                           "x11 ''", "'r0'"};
+        QTest::newRow("empty values") << 2
+                                      << QStringList{"note ''", "x2 ''",  "covered",
+                                                     "''",      "''",     "string 'шт. <1>'",
+                                                     "'r9'",    "''",     "''",
+                                                     "x11 ''",  "'r0'"};
+    }
+
+    void dataRowCells()
+    {
+        QFETCH(int, record);
+        QFETCH(QStringList, cells);
+        QByteArray filled;
+        OdsContent back;
+        QVERIFY(fillAndRead(dataRowFixture, dataRowHeader, dataRowRecords, &back, &filled));
+        QVERIFY(wellFormed(filled));
+        QDomDocument doc;
+        QVERIFY(doc.setContent(filled));
+        const QDomNodeList rows = doc.elementsByTagName(QStringLiteral("table:table-row"));
+        QCOMPARE(rows.size(), 7);
+        QCOMPARE(describeRow(rows.at(2 + record).toElement()), cells);
+
+        // The rest of the run keeps the template's row; header and total are filled, the total
+        // where the rows pushed it.
+        QCOMPARE(describeRow(rows.at(1).toElement()), describeRow(rows.at(5).toElement()));
+        QCOMPARE(describe(rows.at(1).firstChildElement()), QStringLiteral("float =7 note H1 'r0'"));
+        QCOMPARE(back.cellText(0, 0), QStringLiteral("T<1> & N\"2\""));
+        QCOMPARE(back.cellText(6, 0), QStringLiteral("99,5"));
+    }
+
+    // The spreadsheet program reads the filled data row as the writer meant it: numbers as
+    // numbers, text as text, what the values leave alone as the template had it.
+    void dataRowReadsBackInCalc()
+    {
+        const QList<Line> lines = csvOf(m_dataRowSheet);
+        QCOMPARE(lines.size(), 7);
+        const struct
+        {
+            int line, column;
+            QString text;
+            bool quoted;
+        } expected[] = {
+            {1, 0, "T<1> & N\"2\"", true},
+            {3, 0, "OR-1", true},
+            {3, 1, "Радиатор\n2 секции", true},
+            {3, 2, "Радиатор\n2 секции", true},
+            {3, 5, "12.5", false},
+            {3, 6, "=1+1", true},
+            {3, 7, "шт. <1>", true},
+            {3, 8, "r9", true},
+            {3, 9, "3", false},
+            {3, 10, "7", true},
+            {3, 22, "r0", true},
+            {4, 0, "x", true},
+            {4, 1, "r1", true},
+            {4, 5, "r2", true},
+            {4, 9, "r4", true},
+            {5, 0, "", false},
+            {5, 5, "", false},
+            {5, 9, "", false},
+            {7, 0, "99,5", true},
+        };
+        for (const auto &e : expected) {
+            const Line &line = lines.at(e.line - 1);
+            const Field field = e.column < line.size() ? line.at(e.column) : Field();
+            QVERIFY2(field.text == e.text && field.quoted == e.quoted,
+                     qPrintable(QStringLiteral("line %1 column %2: %3")
+                                    .arg(e.line)
+                                    .arg(e.column)
+                                    .arg(field.text)));
+        }
+    }
+
+    // A template in another encoding is written as UTF-8 and says so.
+    void otherEncodingBecomesUtf8()
+    {
+        const QByteArray latin1 = QByteArray(R"(<?xml version="1.0" encoding="ISO-8859-1"?>
+<office:document-content xmlns:office="o" xmlns:table="t" xmlns:text="x"><office:body>
+<office:spreadsheet><table:table table:name="S">
+<table:table-row><table:table-cell><text:p>caf)") +
+                                  char(0xE9) + R"(</text:p></table:table-cell></table:table-row>
+<table:table-row><table:table-cell><text:p>r0</text:p></table:table-cell></table:table-row>
+</table:table><table:named-expressions>
+<table:named-range table:name="datarow" table:cell-range-address="$S.$A$2"/>
+</table:named-expressions></office:spreadsheet></office:body></office:document-content>)";
+        OdsContent back;
+        QByteArray filled;
+        QVERIFY(fillAndRead(latin1, {}, {{QStringLiteral("Дом")}}, &back, &filled));
+        QVERIFY(filled.startsWith(R"(<?xml version="1.0" encoding="UTF-8"?>)"));
+        QCOMPARE(back.cellText(0, 0), QStringLiteral("caf\u00E9"));
+        QCOMPARE(back.cellText(1, 0), QStringLiteral("Дом"));
+    }
+
+    // The rows are written where a marker stands in the document; a template that brings the
+    // marker itself is refused rather than written wrongly.
+    void templateHoldingTheMarkerIsRefused()
+    {
+        QByteArray xml = templateContent();
+        xml.replace("<office:body>", "<office:body><?kalvor-slot ?>");
+        OdsContent content;
+        QVERIFY(content.parse(xml));
+        QVERIFY(content.filled({}, {{"a"}}, QLatin1Char(',')).isEmpty());
+        QVERIFY(!content.filled({}, {}, QLatin1Char(',')).isEmpty());
+    }
+
 private:
+    // The first sheet of an exported file as LibreOffice converted it; empty when it did not.
+    QList<Line> csvOf(const QString &sheet) const
+    {
+        QFile csv(m_csvDir + QLatin1Char('/') + QFileInfo(sheet).completeBaseName() +
+                  QStringLiteral(".csv"));
+        return csv.open(QIODevice::ReadOnly) ? parseCsv(QString::fromUtf8(csv.readAll()))
+                                             : QList<Line>();
+    }
+
     QScopedPointer<TestEnvironment> m_env;
     QList<Case> m_cases;
     QStringList m_opened;
     QString m_csvDir;
+    QString m_dataRowSheet;
 };
 
 QTEST_MAIN(TestOfficeExport)
