@@ -25,8 +25,6 @@ Item {
     property var rowSums: []
     property real total: 0
     readonly property string totalText: Utils.splitDigits(total, decNumbers)
-    // the sums of rows that appendRows is inserting, so that they are not read back one by one
-    property var incomingSums: null
     readonly property int headerWidth: Math.max(0, width - 20)
     property int width1: 150
     // room for a seven-digit amount beside the box's arrows
@@ -85,28 +83,17 @@ Item {
         return differs;
     }
 
-    // Appends rows to the list in one insertion, their sums taken from the rows as given.
+    // Appends rows to the list in one insertion, so that the sums change once.
     function appendRows(list) {
-        incomingSums = list.map(sumOf);
         model.append(list);
-        incomingSums = null;
     }
 
     function rowsInserted(first, last) {
-        var sums = rowSums;
-        var added = incomingSums;
-        if (!added || added.length !== last - first + 1) {
-            added = [];
-            for (var i = first; i <= last; ++i)
-                added.push(rowSum(i));
-        }
-        if (first === sums.length) {
-            for (i = 0; i < added.length; ++i)
-                sums.push(added[i]);
-        } else {
-            Array.prototype.splice.apply(sums, [first, 0].concat(added));
-        }
-        total = totalOf(sums);
+        var added = [];
+        for (var i = first; i <= last; ++i)
+            added.push(rowSum(i));
+        rowSums.splice.apply(rowSums, [first, 0].concat(added));
+        total = totalOf(rowSums);
         summChanged();
     }
 
