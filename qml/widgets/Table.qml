@@ -359,7 +359,7 @@ Item {
                     row: index
                     height: rowItem.height
                     amountCell: true
-                    amount: model.amount
+                    amount: model.amount !== undefined ? model.amount : 1
                     onAmountEdited: {
                         if (model.amount !== value)
                             tableRoot.model.setProperty(index, "amount", value);
