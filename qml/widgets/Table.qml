@@ -40,16 +40,12 @@ Item {
         return model ? model.count : 0;
     }
 
-    // row: a list element or a record with price (euro) and amount
-    function sumOf(row) {
+    function rowSum(i) {
+        var row = model.get(i);
         return Currency.rowSum(row.price, row.amount, currency, eur, usd);
     }
 
-    function rowSum(i) {
-        return sumOf(model.get(i));
-    }
-
-    function totalOf(sums) {
+    function sumOf(sums) {
         var sum = 0;
         for (var i = 0; i < sums.length; ++i)
             sum += sums[i];
@@ -62,7 +58,7 @@ Item {
         for (var i = 0; i < rowCount(); ++i)
             sums.push(rowSum(i));
         rowSums = sums;
-        total = totalOf(sums);
+        total = sumOf(sums);
     }
 
     // Recomputes rows first to last; true when a shown sum changed. The sums are kept
@@ -77,30 +73,25 @@ Item {
                 differs = true;
             }
         }
-        total = totalOf(sums);
+        total = sumOf(sums);
         if (differs)
             summChanged();
         return differs;
-    }
-
-    // Appends rows to the list in one insertion, so that the sums change once.
-    function appendRows(list) {
-        model.append(list);
     }
 
     function rowsInserted(first, last) {
         var added = [];
         for (var i = first; i <= last; ++i)
             added.push(rowSum(i));
-        rowSums.splice.apply(rowSums, [first, 0].concat(added));
-        total = totalOf(rowSums);
+        rowSums = rowSums.slice(0, first).concat(added, rowSums.slice(first));
+        total = sumOf(rowSums);
         summChanged();
     }
 
     // The current number stays, so it marks the row that follows; an empty list has none.
     function rowsRemoved(first, last) {
         rowSums.splice(first, last - first + 1);
-        total = totalOf(rowSums);
+        total = sumOf(rowSums);
         // a view scrolled past the rows that are left would show neither them nor the total
         if (rowCount() === 0) {
             current = -1;
