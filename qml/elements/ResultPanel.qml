@@ -40,7 +40,7 @@ Item {
 
     // Opening a project: every row in one insertion.
     function appendToSpec(rows) {
-        specTable.appendRows(rows);
+        specModel.append(rows);
     }
 
     function copyRow(row) {

@@ -25,8 +25,6 @@ Item {
     property var rowSums: []
     property real total: 0
     readonly property string totalText: Utils.splitDigits(total, decNumbers)
-    // the sums of rows that appendRows is inserting, so that they are not read back one by one
-    property var incomingSums: null
     readonly property int headerWidth: Math.max(0, width - 20)
     property int width1: 150
     // room for a seven-digit amount beside the box's arrows
@@ -42,16 +40,12 @@ Item {
         return model ? model.count : 0;
     }
 
-    // row: a list element or a record with price (euro) and amount
-    function sumOf(row) {
+    function rowSum(i) {
+        var row = model.get(i);
         return Currency.rowSum(row.price, row.amount, currency, eur, usd);
     }
 
-    function rowSum(i) {
-        return sumOf(model.get(i));
-    }
-
-    function totalOf(sums) {
+    function sumOf(sums) {
         var sum = 0;
         for (var i = 0; i < sums.length; ++i)
             sum += sums[i];
@@ -64,7 +58,7 @@ Item {
         for (var i = 0; i < rowCount(); ++i)
             sums.push(rowSum(i));
         rowSums = sums;
-        total = totalOf(sums);
+        total = sumOf(sums);
     }
 
     // Recomputes rows first to last; true when a shown sum changed. The sums are kept
@@ -79,41 +73,25 @@ Item {
                 differs = true;
             }
         }
-        total = totalOf(sums);
+        total = sumOf(sums);
         if (differs)
             summChanged();
         return differs;
     }
 
-    // Appends rows to the list in one insertion, their sums taken from the rows as given.
-    function appendRows(list) {
-        incomingSums = list.map(sumOf);
-        model.append(list);
-        incomingSums = null;
-    }
-
     function rowsInserted(first, last) {
-        var sums = rowSums;
-        var added = incomingSums;
-        if (!added || added.length !== last - first + 1) {
-            added = [];
-            for (var i = first; i <= last; ++i)
-                added.push(rowSum(i));
-        }
-        if (first === sums.length) {
-            for (i = 0; i < added.length; ++i)
-                sums.push(added[i]);
-        } else {
-            Array.prototype.splice.apply(sums, [first, 0].concat(added));
-        }
-        total = totalOf(sums);
+        var added = [];
+        for (var i = first; i <= last; ++i)
+            added.push(rowSum(i));
+        rowSums = rowSums.slice(0, first).concat(added, rowSums.slice(first));
+        total = sumOf(rowSums);
         summChanged();
     }
 
     // The current number stays, so it marks the row that follows; an empty list has none.
     function rowsRemoved(first, last) {
         rowSums.splice(first, last - first + 1);
-        total = totalOf(rowSums);
+        total = sumOf(rowSums);
         // a view scrolled past the rows that are left would show neither them nor the total
         if (rowCount() === 0) {
             current = -1;
@@ -372,7 +350,7 @@ Item {
                     row: index
                     height: rowItem.height
                     amountCell: true
-                    amount: model.amount
+                    amount: model.amount !== undefined ? model.amount : 1
                     onAmountEdited: {
                         if (model.amount !== value)
                             tableRoot.model.setProperty(index, "amount", value);

@@ -220,6 +220,21 @@ StandIns.MainWindow {
             compare(totalText("specTable"), Utils.splitDigits(10.006 * 3 + 0.2 * 7, 1));
         }
 
+        // each sum stays beside its row through insertions, removals and edits
+        function test_sumsFollowTheRows() {
+            mainWindow.currency = 1;
+            resultPanel.appendToSpec([accessory("A-1", 10, 1), accessory("A-3", 30, 1)]);
+            resultPanel.specModel.insert(1, accessory("A-2", 20, 2));
+            compare(totalText("specTable"), "80.0");
+            resultPanel.specModel.remove(1);
+            compare(totalText("specTable"), "40.0");
+            resultPanel.specModel.setProperty(1, "amount", 3);
+            compare(totalText("specTable"), "100.0");
+            mainWindow.currency = 0;
+            compare(totalText("specTable"), "8 050");
+            compare(cellText("specTable", 1, "sumCell"), "7 245");
+        }
+
         function test_amountEdits() {
             configure(0, {}, 2);
             add();
