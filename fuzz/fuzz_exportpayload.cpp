@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <cstdint>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
@@ -23,9 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         CalcPayload::decode(QByteArray(reinterpret_cast<const char *>(data), int(size)));
     if (payload.rows.size() > 200)
         return 0;
-    OdsContent ods;
-    if (ods.parse(content)) {
-        ods.filled(payload.header, payload.rows, QLatin1Char(','));
-    }
+    // Whatever the values, the filled template must read back.
+    OdsContent ods, back;
+    if (ods.parse(content) &&
+        !back.parse(ods.filled(payload.header, payload.rows, QLatin1Char(','))))
+        std::abort();
     return 0;
 }
