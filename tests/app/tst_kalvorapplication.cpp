@@ -246,6 +246,31 @@ private slots:
         QCOMPARE(m_app->passportPath(), dir + "/passports/");
     }
 
+    // The stamp tells whether a project file still holds what the window last read or wrote.
+    void fileStampFollowsTheBytes()
+    {
+        const QString path = m_env.path() + QStringLiteral("/stamp.epr");
+        const auto write = [&](const QByteArray &bytes) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(file.write(bytes), qint64(bytes.size()));
+        };
+        // larger than one read, so the bytes after the first chunk count as well
+        QByteArray bytes(200000, 'a');
+        write(bytes);
+        const QString first = m_app->fileStamp(path);
+        QCOMPARE(first.size(), 64);
+        QCOMPARE(m_app->fileStamp(path), first);
+        bytes[150000] = 'b';
+        write(bytes);
+        QVERIFY(m_app->fileStamp(path) != first);
+        write(QByteArray());
+        QCOMPARE(m_app->fileStamp(path).size(), 64);
+        // nothing to stamp: a missing file and a folder
+        QCOMPARE(m_app->fileStamp(m_env.path() + QStringLiteral("/нет.epr")), QString());
+        QCOMPARE(m_app->fileStamp(m_env.path()), QString());
+    }
+
     void cleanupTestCase() { m_app.reset(); }
 
 private:
