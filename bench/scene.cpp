@@ -297,6 +297,8 @@ public:
     double programSave(const QString &target)
     {
         m_window->setProperty("fileName", target);
+        // as the window knows the file it last wrote: no question of a file changed elsewhere
+        m_window->setProperty("fileStamp", KalvorApplication::instance()->fileStamp(target));
         m_window->setProperty("needSave", true);
         profileStart();
         const double start = now();
