@@ -7,10 +7,13 @@ var LICENCE = "Свободная программа под лицензией M
 function help(index) {
     if (index === 0)
         openGuide();
-    else if (index === 1)
-        mainWindow.part("sellerDialog").exec(App.sellerDetails());
-    else if (index === 2)
-        mainWindow.part("aboutDialog").exec(aboutText());
+    else if (index === 1) {
+        mainWindow.build(sellerDialogLoader);
+        sellerDialog.exec(App.sellerDetails());
+    } else if (index === 2) {
+        mainWindow.build(aboutDialogLoader);
+        aboutDialog.exec(aboutText());
+    }
 }
 
 function openGuide() {
