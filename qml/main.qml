@@ -380,7 +380,8 @@ Window {
         height: 400
         z: 1024
         visible: mainWindow.modelShown
-        focus: true
+        // built hidden behind the start screen: it takes the keyboard only when it shows
+        focus: mainWindow.modelShown
         active: false
         asynchronous: true
         source: "parts/MainPanelPart.qml"

@@ -131,6 +131,21 @@ Item {
                 verify(part(enabled[i]).enabled, enabled[i]);
         }
 
+        // built in the background once the start screen shows, and shown only by a state
+        function test_calculation_panels_build_hidden_after_the_start_screen() {
+            start();
+            tryVerify(function() { return win.info !== null && win.resultPanel !== null
+                                          && win.mainPanel !== null; }, 10000,
+                      "the calculation screen's panels were not built");
+            compare(win.state, "");
+            verify(part("startBackground").visible);
+            verify(!part("resultPanel").visible);
+            verify(!part("mainPanel").visible);
+            compare(part("info").x, win.width);
+            compare(win.addons, null);
+            compare(win.projectDialog, null);
+        }
+
         function test_stored_settings_are_texts_data() {
             return [
                 { tag: "euro", currency: "1", expected: 1, suffix: "_e", number: "41", proposed: 42 },
