@@ -395,12 +395,12 @@ function parseRate(text) {
 }
 
 function changeCurrency() {
-    if (mainWindow.currency === 0)
+    if (mainWindow.currency === 0) {
         setCurrency(1);
-    else {
-        mainWindow.build(rateDialogLoader);
-        rateDialog.exec(mainWindow.eur);
+        return;
     }
+    mainWindow.build(rateDialogLoader);
+    rateDialog.exec(mainWindow.eur);
 }
 
 function rateAccepted(text) {
