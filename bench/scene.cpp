@@ -2,7 +2,8 @@
 // figure against a floor measured beside it in the same process, same window size and renderer.
 // Runs alternate between program and floor; medians are compared. Not a test: it asserts no time.
 //
-// usage: bench_scene <folder with project-<rows>.epr> [runs [open|save|currency|print|export]]
+// usage: bench_scene <folder with project-<rows>.epr> [runs [cold|open|save|currency|print|
+//        export|idle]]
 //        (one row only, and no memory runs, when a row is named: for a profiler)
 //        bench_scene --memory [project]   (child: prints its peak resident size in kB)
 #include "kalvorapplication.h"
@@ -182,18 +183,19 @@ public:
         m_window->setProperty("usd", kalvor->currency(840));
         m_window->setProperty("title", kalvor->title(QString()));
         m_menuBar = m_window->findChild<QObject *>(QStringLiteral("menuBar"));
-        // The project list is built on first use; opening a project would build it the same way.
-        QVariant panel;
-        QMetaObject::invokeMethod(m_window, "part", Q_RETURN_ARG(QVariant, panel),
-                                  Q_ARG(QVariant, QStringLiteral("resultPanel")));
-        m_resultPanel = panel.value<QObject *>();
-        m_specModel =
-            m_resultPanel ? m_resultPanel->property("specModel").value<QObject *>() : nullptr;
-        if (!m_menuBar || !m_specModel)
-            fail(QStringLiteral("the scene has no menu bar or project list"));
+        if (!m_menuBar)
+            fail(QStringLiteral("the scene has no menu bar"));
         if (nextFrame(m_window) < 0)
             fail(QStringLiteral("the main window shows no frame"));
+        // A user reaches the open dialog after the start screen has shown: what the window
+        // builds in the background by then is built.
+        const bool built = QTest::qWaitFor(
+            [this] { return part("info") && part("resultPanel") && part("mainPanel"); }, 30000);
+        if (!built)
+            fail(QStringLiteral("the calculation screen's panels were not built"));
     }
+
+    QObject *part(const char *name) const { return m_window->property(name).value<QObject *>(); }
 
     void startFloor()
     {
@@ -202,7 +204,7 @@ public:
         m_floor = qobject_cast<QQuickWindow *>(component.create());
         if (!m_floor)
             fail(component.errorString());
-        auto *specTable = m_resultPanel->findChild<QQuickItem *>(QStringLiteral("specTable"));
+        auto *specTable = part("resultPanel")->findChild<QQuickItem *>(QStringLiteral("specTable"));
         auto *rows =
             specTable ? specTable->findChild<QQuickItem *>(QStringLiteral("rows")) : nullptr;
         if (rows && rows->width() > 0 && rows->height() > 0) {
@@ -215,13 +217,24 @@ public:
 
     QQuickWindow *window() const { return m_window; }
 
-    int specCount() const { return m_specModel->property("count").toInt(); }
+    // the project list's rows; none before the list is built
+    QObject *specModel() const
+    {
+        QObject *panel = part("resultPanel");
+        return panel ? panel->property("specModel").value<QObject *>() : nullptr;
+    }
+
+    int specCount() const
+    {
+        QObject *model = specModel();
+        return model ? model->property("count").toInt() : 0;
+    }
 
     void clearSpecification()
     {
         if (specCount() == 0)
             return;
-        QMetaObject::invokeMethod(m_specModel, "clear");
+        QMetaObject::invokeMethod(specModel(), "clear");
         nextFrame(m_window, 5000);
     }
 
@@ -254,7 +267,7 @@ public:
         const double shown = nextFrame(m_window);
         profileStop();
         if (start < 0 || shown < 0 || specCount() != rows ||
-            m_resultPanel->property("currentTab").toInt() != 1)
+            part("resultPanel")->property("currentTab").toInt() != 1)
             fail(QStringLiteral("opening %1 did not show %2 rows (%3)")
                      .arg(path)
                      .arg(rows)
@@ -445,8 +458,6 @@ private:
     QQuickWindow *m_window = nullptr;
     QQuickWindow *m_floor = nullptr;
     QObject *m_menuBar = nullptr;
-    QObject *m_resultPanel = nullptr;
-    QObject *m_specModel = nullptr;
 };
 
 struct ZipEntry
@@ -743,17 +754,23 @@ int main(int argc, char *argv[])
 
     TestEnvironment env;
     Row open, save, currency, print, exporting, exportingCpu;
+    double coldProgram = 0, coldFloor = 0;
     if (only != QLatin1String("idle")) {
         Bench bench(&env);
         bench.startScene();
+        // The first open in the process, from the dialog: what it costs beyond a later open
+        // shows here, beside the floor's own first open.
+        const QString largest = QStringLiteral("%1/project-2000.epr").arg(folder);
+        coldProgram = bench.programOpen(largest, 2000, only == QLatin1String("cold"));
         bench.startFloor();
+        coldFloor = bench.floorOpen(largest);
         const QString target = env.tempPath() + QStringLiteral("/saved.epr");
         const QString floorTarget = env.tempPath() + QStringLiteral("/floor.epr");
         const QString floorOds = env.tempPath() + QStringLiteral("/floor.ods");
         const QString floorPdf = env.tempPath() + QStringLiteral("/floor.pdf");
         const QString programPdf = env.tempPath() + QStringLiteral("/program.pdf");
         for (const int rows : sizes) {
-            if (rows == 0)
+            if (rows == 0 || only == QLatin1String("cold"))
                 continue;
             const QString path = QStringLiteral("%1/project-%2.epr").arg(folder).arg(rows);
             // The largest project would take long: fewer runs, still a median.
@@ -818,6 +835,10 @@ int main(int argc, char *argv[])
                         idle[0], idle[1], idle[2]);
         }
     }
+    if (want("cold"))
+        std::printf("%-58s program %7.1f ms  floor %7.1f ms  ratio %6.2f\n",
+                    "First open in the process, 2,000 rows, from the dialog", coldProgram,
+                    coldFloor, coldFloor > 0 ? coldProgram / coldFloor : 0.0);
     if (want("open"))
         printRow("Opening a 2,000-row project until the tab shows it", "3", open);
     if (want("save"))

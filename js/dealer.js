@@ -5,12 +5,15 @@ var SELLER_KEYS = ["name", "address", "phone", "email", "logo"];
 var LICENCE = "Свободная программа под лицензией MIT (файл LICENSE). \u00a9 2026 Дорнвик.";
 
 function help(index) {
-    if (index === 0)
+    if (index === 0) {
         openGuide();
-    else if (index === 1)
-        mainWindow.part("sellerDialog").exec(App.sellerDetails());
-    else if (index === 2)
-        mainWindow.part("aboutDialog").exec(aboutText());
+    } else if (index === 1) {
+        mainWindow.build(sellerDialogLoader);
+        sellerDialog.exec(App.sellerDetails());
+    } else if (index === 2) {
+        mainWindow.build(aboutDialogLoader);
+        aboutDialog.exec(aboutText());
+    }
 }
 
 function openGuide() {

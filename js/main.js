@@ -6,16 +6,11 @@
 
 // The project actions of the main window. Not a library: it runs in the context of
 // main.qml and reaches the window and its parts by name (mainWindow, menuBar, modelMenu,
-// mainPanel, addons, info, resultPanel and the dialogs). The window builds most parts on
-// first use: such a name is null until then, and built() asks for the part.
+// mainPanel, addons, info, resultPanel and the dialogs). Each part has a loader there: such
+// a name is null until the part is built, and mainWindow.build(its loader) builds it at once.
 
 var PROJECT_FILE_CAPTION = "Файл проекта";
 var DEFAULT_PROJECT_TITLE = "Винтажные радиаторы";
-
-// A part that the window builds on first use; a scene that declares it gives it as is.
-function built(name, declared) {
-    return declared ? declared : mainWindow.part(name);
-}
 
 function hasOptions() {
     return mainWindow.options !== undefined && mainWindow.options !== null;
@@ -118,21 +113,36 @@ function modelDescription(id) {
 function modelChosen(item) {
     if (!item)
         return;
+    // the state builds the panels
     mainWindow.state = "calc";
-    var results = built("resultPanel", resultPanel);
-    var panel = built("mainPanel", mainPanel);
-    results.resetCalc();
+    resultPanel.resetCalc();
     // The same model again changes no property, yet the emptied table needs its row back.
-    if (panel.currentElementId === item.rid)
-        panel.calc();
+    if (mainPanel.currentElementId === item.rid)
+        mainPanel.calc();
     else
-        panel.currentElementId = item.rid;
-    results.currentTab = 0;
-    var column = built("info", info);
-    column.caption = item.text;
-    column.image = panel.sample;
-    column.info = modelDescription(item.rid);
-    column.passport = item.text.toLowerCase();
+        mainPanel.currentElementId = item.rid;
+    resultPanel.currentTab = 0;
+    info.caption = item.text;
+    info.image = mainPanel.sample;
+    info.info = modelDescription(item.rid);
+    info.passport = item.text.toLowerCase();
+}
+
+function openSizing() {
+    mainWindow.build(sizingDialogLoader);
+    sizingDialog.exec(mainPanel.values(), mainWindow.currency, mainWindow.eur, mainWindow.usd);
+}
+
+// The sized radiator becomes the panel's choice, as if picked by hand: its model in the
+// model menu, then its type and sections; a pair goes into the calculation as two pieces.
+function sizingChosen(line) {
+    for (var i = 0; i < Common.MODELS.length; ++i) {
+        if (Common.MODELS[i].id === line.modelId && modelMenu.selectedItem !== modelMenu.item(i))
+            modelMenu.selectItem(modelMenu.item(i));
+    }
+    mainPanel.applySize(line.typeIndex, line.sections);
+    if (resultPanel.model.count > 0)
+        resultPanel.model.setProperty(0, "amount", line.count);
 }
 
 function addonsToggled(checked) {
@@ -151,17 +161,24 @@ function checkSaveAndRun(func, stay) {
         func();
         return;
     }
-    var box = built("saveQuestion", saveQuestion);
-    box.pendingAction = { run: func, stay: stay };
-    box.open();
+    mainWindow.build(saveQuestionLoader);
+    saveQuestion.pendingAction = { run: func, stay: stay };
+    saveQuestion.open();
 }
 
-// The one answer to the save question. The box reports some answers twice (Save as two
-// "accepted"), so the pending action is taken out first and a repeated answer finds none.
+// The box reports some answers twice (Save as two "accepted"), so the pending action is
+// taken out first and a repeated answer finds none.
+function takePendingAction() {
+    if (!saveQuestion)
+        return null;
+    var pending = saveQuestion.pendingAction;
+    saveQuestion.pendingAction = null;
+    return pending;
+}
+
+// The one answer to the save question.
 function runPendingAction(saveFirst) {
-    var box = built("saveQuestion", saveQuestion);
-    var pending = box.pendingAction;
-    box.pendingAction = null;
+    var pending = takePendingAction();
     if (!pending)
         return;
     if (saveFirst && !saveProject()) {
@@ -174,9 +191,7 @@ function runPendingAction(saveFirst) {
 }
 
 function dropPendingAction() {
-    var box = built("saveQuestion", saveQuestion);
-    var pending = box.pendingAction;
-    box.pendingAction = null;
+    var pending = takePendingAction();
     if (pending && typeof pending.stay === "function")
         pending.stay();
 }
@@ -256,8 +271,8 @@ function dialogOptions(options) {
 }
 
 function newProject() {
-    built("projectDialog", projectDialog).exec(hasOptions() ? dialogOptions(mainWindow.options)
-                                                            : defaultOptions());
+    mainWindow.build(projectDialogLoader);
+    projectDialog.exec(hasOptions() ? dialogOptions(mainWindow.options) : defaultOptions());
 }
 
 function projectAccepted(record) {
@@ -272,11 +287,11 @@ function projectAccepted(record) {
     // the accessories view belongs to the project that is being replaced
     menuBar.addonsSelected = false;
     mainWindow.state = "main";
-    var results = built("resultPanel", resultPanel);
-    results.specModel.clear();
-    results.recalcSumms();
+    mainWindow.build(resultPanelLoader);
+    resultPanel.specModel.clear();
+    resultPanel.recalcSumms();
     modelMenu.selectItem();
-    results.currentTab = 0;
+    resultPanel.currentTab = 0;
     resultChanged();
     updateTitle();
 }
@@ -336,11 +351,10 @@ function pressedAt(x, y) {
 // The result panel's top stays where the splitter may put it whenever the window's height
 // changes (a restore after a maximised drag would leave the panel below the window).
 function keepResultPanelInside() {
-    if (!resultPanel)
-        return;
-    var top = Math.max(mainWindow.minY, Math.min(resultPanel.y, mainWindow.sceneHeight - 200));
-    if (top !== resultPanel.y)
-        resultPanel.y = top;
+    var panel = resultPanelLoader;
+    var top = Math.max(mainWindow.minY, Math.min(panel.y, mainWindow.sceneHeight - 200));
+    if (top !== panel.y)
+        panel.y = top;
 }
 
 // The export lets events through while it runs: the second click of a double click
@@ -379,18 +393,20 @@ function parseRate(text) {
 }
 
 function changeCurrency() {
-    if (mainWindow.currency === 0)
+    if (mainWindow.currency === 0) {
         setCurrency(1);
-    else
-        built("rateDialog", rateDialog).exec(mainWindow.eur);
+        return;
+    }
+    mainWindow.build(rateDialogLoader);
+    rateDialog.exec(mainWindow.eur);
 }
 
 function rateAccepted(text) {
     var rate = parseRate(text);
     if (rate === null) {
-        var box = built("rateError", rateError);
-        box.text = "\"" + text + "\" is invalid number value";
-        box.open();
+        mainWindow.build(rateErrorLoader);
+        rateError.text = "\"" + text + "\" is invalid number value";
+        rateError.open();
         return;
     }
     mainWindow.eur = rate;
@@ -416,7 +432,7 @@ function prepareData(inEuro) {
     record.signature = "KALVOR_V1";
     record.datestr = Utils.dateToStr(record.date);
     record.currency = Utils.currencyToStr(mainWindow.currency);
-    var list = built("resultPanel", resultPanel).specModel;
+    var list = resultPanel.specModel;
     var rows = Common.recordSpec(list, euro ? 1 : mainWindow.currency, mainWindow.eur, mainWindow.usd);
     record.spec = rows.spec;
     record.total = rows.total;
@@ -424,10 +440,10 @@ function prepareData(inEuro) {
 }
 
 function showSaveError(name) {
-    var box = built("saveError", saveError);
-    box.text = "Не удалось записать файл проекта\n" + name
+    mainWindow.build(saveErrorLoader);
+    saveError.text = "Не удалось записать файл проекта\n" + name
             + "\nИзменения не сохранены, проект остается открытым.";
-    box.open();
+    saveError.open();
 }
 
 // Another window (or program) may have written the file since this one read or wrote it.
@@ -481,9 +497,9 @@ function storedArticul(stored) {
 }
 
 function showLoadError(text) {
-    var box = built("loadError", loadError);
-    box.text = text;
-    box.open();
+    mainWindow.build(loadErrorLoader);
+    loadError.text = text;
+    loadError.open();
 }
 
 // Header fields that hold something else than a text (an object, a number) read as empty.
@@ -505,7 +521,8 @@ function load(name) {
     }
     readHeader(record);
     mainWindow.options = record;
-    var results = built("resultPanel", resultPanel);
+    mainWindow.build(resultPanelLoader);
+    var results = resultPanel;
     var list = results.specModel;
     list.clear();
     var problem = "";

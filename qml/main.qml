@@ -29,36 +29,27 @@ Window {
     // the scene's size in its own coordinates; at least the design size
     readonly property real sceneWidth: contentItem.width
     readonly property real sceneHeight: contentItem.height
-    // Parts built on first use (see part()); null until then.
-    property Item info: null
-    property Item mainPanel: null
-    property Item addons: null
-    property Item resultPanel: null
-    property QtObject projectDialog: null
-    property QtObject rateDialog: null
-    property QtObject rateError: null
-    property QtObject loadError: null
-    property QtObject saveQuestion: null
-    property QtObject sellerDialog: null
-    property QtObject aboutDialog: null
-    property QtObject saveError: null
-    // The first screen shows only the menu bar and the start background: the panels and the
-    // dialogs are built when first asked for, from their own scene files, so that neither
-    // they nor what they import are loaded before then.
-    readonly property var partFiles: ({
-        info: "parts/InfoPart.qml",
-        mainPanel: "parts/MainPanelPart.qml",
-        addons: "parts/AddonsPart.qml",
-        resultPanel: "parts/ResultPanelPart.qml",
-        projectDialog: "parts/ProjectDialogPart.qml",
-        rateDialog: "parts/RateDialogPart.qml",
-        rateError: "parts/RateErrorPart.qml",
-        loadError: "parts/LoadErrorPart.qml",
-        saveQuestion: "parts/SaveQuestionPart.qml",
-        sellerDialog: "parts/SellerDialogPart.qml",
-        aboutDialog: "parts/AboutDialogPart.qml",
-        saveError: "parts/SaveErrorPart.qml"
-    })
+    // The panels and dialogs, each built by its loader below; null until built.
+    property alias info: infoLoader.item
+    property alias mainPanel: mainPanelLoader.item
+    property alias addons: addonsLoader.item
+    property alias resultPanel: resultPanelLoader.item
+    property alias projectDialog: projectDialogLoader.item
+    property alias rateDialog: rateDialogLoader.item
+    property alias rateError: rateErrorLoader.item
+    property alias loadError: loadErrorLoader.item
+    property alias saveQuestion: saveQuestionLoader.item
+    property alias sellerDialog: sellerDialogLoader.item
+    property alias aboutDialog: aboutDialogLoader.item
+    property alias saveError: saveErrorLoader.item
+    property alias sizingDialog: sizingDialogLoader.item
+    // a model is chosen on the calculation screen: its parameters show and the information
+    // column slides in
+    readonly property bool modelShown: root.state === "calc" && modelMenu.selectedItem !== null
+    // where the panels beside the information column end, in the scene
+    readonly property real infoLeft: info ? info.x : sceneWidth
+    // set once the start screen has shown complete
+    property bool startShown: false
 
     // the answer to leaveProject()
     signal leaveAnswered(bool leave)
@@ -80,43 +71,35 @@ Window {
         Main.leaveProject(function() { leaveAnswered(true); }, function() { leaveAnswered(false); });
     }
     function sellerAccepted(details) { Dealer.sellerAccepted(details); }
-    // The part of that name, built now if it has not been asked for before.
-    function part(name) {
-        if (mainWindow[name] || !partFiles[name])
-            return mainWindow[name];
-        var component = Qt.createComponent(partFiles[name]);
-        if (component.status !== Component.Ready) {
-            console.warn(component.errorString());
-            return null;
-        }
-        if (name === "info") {
-            var created = component.createObject(mainWindow.contentItem, { x: mainWindow.sceneWidth });
-            created.x = Qt.binding(function() {
-                return root.state === "calc" && modelMenu.selectedItem !== null
-                        ? mainWindow.sceneWidth - created.width : mainWindow.sceneWidth;
-            });
-            info = created;
-            return info;
-        }
-        // the accessories lean on the project list
-        if (name === "addons")
-            part("resultPanel");
-        var isPanel = name === "mainPanel" || name === "addons" || name === "resultPanel";
-        mainWindow[name] = component.createObject(isPanel ? mainWindow.contentItem : mainWindow);
-        if (name === "addons")
-            updateAddonPrices();
-        return mainWindow[name];
+    function sizingChosen(line) { Main.sizingChosen(line); }
+    // A part that a flow needs now: built at once, or finished at once when it is being built
+    // in the background.
+    function build(loader) {
+        loader.asynchronous = false;
+        loader.active = true;
     }
+    // What a state shows is built before the flow that entered it goes on.
     function buildFor(state) {
-        // the model panel passes its picture to the information column
-        if (state === "calc")
-            part("info");
-        if (state === "calc" || state === "addon")
-            part("resultPanel");
-        if (state === "calc")
-            part("mainPanel");
-        if (state === "addon")
-            part("addons");
+        if (state === "calc") {
+            build(infoLoader);
+            build(resultPanelLoader);
+            build(mainPanelLoader);
+        } else if (state === "addon") {
+            // the accessories lean on the project list
+            build(resultPanelLoader);
+            build(addonsLoader);
+        }
+    }
+    // The calculation screen's panels build in the background once the start screen shows
+    // complete (its pictures decoded and painted), so that a project chosen in the open
+    // dialog, or a first model, finds them built.
+    function buildAfterStart() {
+        if (backgroundTile.status === Image.Loading || logoCaption.status === Image.Loading)
+            return;
+        startShown = true;
+        infoLoader.active = true;
+        resultPanelLoader.active = true;
+        mainPanelLoader.active = true;
     }
     function openFile(name) { Main.checkSaveAndRun(function() { Main.openProjectFile(name); }); }
     // The window sizes the content item to itself; the scene keeps its own coordinates.
@@ -174,6 +157,10 @@ Window {
     onWidthChanged: fitScene()
     onHeightChanged: fitScene()
     onClosing: Main.windowClosing(close)
+    onFrameSwapped: {
+        if (!startShown)
+            buildAfterStart();
+    }
     Component.onCompleted: {
         placeOnScreen();
         visible = true;
@@ -190,6 +177,8 @@ Window {
     }
 
     Image {
+        id: backgroundTile
+
         anchors.fill: parent
         source: "qrc:///img/background.png"
         fillMode: Image.Tile
@@ -212,6 +201,8 @@ Window {
         }
 
         Image {
+            id: logoCaption
+
             anchors.centerIn: parent
             source: "qrc:///img/logo-capt.png"
             asynchronous: true
@@ -279,7 +270,7 @@ Window {
 
         objectName: "modelMenu"
         anchors.top: menuBar.bottom
-        anchors.bottom: resultPanel && resultPanel.visible ? resultPanel.top : parent.bottom
+        anchors.bottom: resultPanel && resultPanel.visible ? resultPanelLoader.top : parent.bottom
         anchors.bottomMargin: 30
         x: 20
         visible: false
@@ -294,8 +285,8 @@ Window {
 
         objectName: "splitter"
         anchors.left: parent.left
-        anchors.right: info ? info.left : parent.right
-        y: resultPanel ? resultPanel.y + 40 : 0
+        width: mainWindow.infoLeft
+        y: resultPanelLoader.y + 40
         height: 10
         z: 2048
         visible: resultPanel !== null && resultPanel.visible
@@ -304,9 +295,9 @@ Window {
         onPositionChanged: {
             if (!pressed || !(mouse.buttons & Qt.LeftButton))
                 return;
-            var top = Math.max(mainWindow.minY, resultPanel.y + mouse.y - pressY);
+            var top = Math.max(mainWindow.minY, resultPanelLoader.y + mouse.y - pressY);
             if (mainWindow.sceneHeight - top >= 200)
-                resultPanel.y = top;
+                resultPanelLoader.y = top;
         }
     }
 
@@ -350,6 +341,142 @@ Window {
         objectName: "projectDropArea"
         anchors.fill: parent
         onProjectDropped: mainWindow.openFile(path)
+    }
+
+    // The panels and dialogs, each from its own scene file, so that the first screen loads
+    // neither them nor what they import. The loaders hold the panels' places in the scene.
+    Loader {
+        id: infoLoader
+
+        anchors.top: menuBar.bottom
+        anchors.bottom: parent.bottom
+        active: false
+        asynchronous: true
+        source: "parts/InfoPart.qml"
+    }
+
+    Loader {
+        id: resultPanelLoader
+
+        anchors.left: parent.left
+        width: mainWindow.infoLeft
+        y: mainWindow.minY
+        height: mainWindow.sceneHeight - y
+        visible: root.state === "calc" || root.state === "addon"
+        active: false
+        asynchronous: true
+        source: "parts/ResultPanelPart.qml"
+    }
+
+    Loader {
+        id: mainPanelLoader
+
+        anchors.top: menuBar.bottom
+        anchors.topMargin: 10
+        anchors.left: modelMenu.right
+        anchors.leftMargin: 10
+        anchors.right: parent.right
+        anchors.rightMargin: mainWindow.sceneWidth - mainWindow.infoLeft + 10
+        height: 400
+        z: 1024
+        visible: mainWindow.modelShown
+        // built hidden behind the start screen: it takes the keyboard only when it shows
+        focus: mainWindow.modelShown
+        active: false
+        asynchronous: true
+        source: "parts/MainPanelPart.qml"
+
+        Connections {
+            target: mainWindow.mainPanel
+
+            function onSampleChanged() {
+                if (mainWindow.info)
+                    mainWindow.info.image = mainWindow.mainPanel.sample;
+            }
+            function onSizingRequested() { Main.openSizing(); }
+        }
+    }
+
+    Loader {
+        id: addonsLoader
+
+        anchors.top: menuBar.bottom
+        anchors.topMargin: 10
+        anchors.bottom: resultPanelLoader.top
+        anchors.bottomMargin: 10
+        anchors.left: parent.left
+        anchors.leftMargin: 10
+        anchors.right: parent.right
+        anchors.rightMargin: 10
+        visible: root.state === "addon"
+        active: false
+        source: "parts/AddonsPart.qml"
+
+        // the accessories take their prices when they are built
+        onLoaded: mainWindow.updateAddonPrices()
+    }
+
+    Loader {
+        id: projectDialogLoader
+
+        active: false
+        source: "parts/ProjectDialogPart.qml"
+    }
+
+    Loader {
+        id: rateDialogLoader
+
+        active: false
+        source: "parts/RateDialogPart.qml"
+    }
+
+    Loader {
+        id: rateErrorLoader
+
+        active: false
+        source: "parts/RateErrorPart.qml"
+    }
+
+    Loader {
+        id: loadErrorLoader
+
+        active: false
+        source: "parts/LoadErrorPart.qml"
+    }
+
+    Loader {
+        id: saveQuestionLoader
+
+        active: false
+        source: "parts/SaveQuestionPart.qml"
+    }
+
+    Loader {
+        id: saveErrorLoader
+
+        active: false
+        source: "parts/SaveErrorPart.qml"
+    }
+
+    Loader {
+        id: sellerDialogLoader
+
+        active: false
+        source: "parts/SellerDialogPart.qml"
+    }
+
+    Loader {
+        id: aboutDialogLoader
+
+        active: false
+        source: "parts/AboutDialogPart.qml"
+    }
+
+    Loader {
+        id: sizingDialogLoader
+
+        active: false
+        source: "parts/SizingDialogPart.qml"
     }
 
     Rectangle {

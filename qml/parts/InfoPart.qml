@@ -1,9 +1,8 @@
 import QtQuick 2.5
 import "../elements"
 
-// The information column, which slides in when a model is chosen.
+// The information column, which waits beyond the scene's right edge until the window shows a
+// model; its own animation slides it in and out.
 Info {
-    objectName: "info"
-    anchors.top: menuBar.bottom
-    anchors.bottom: parent.bottom
+    x: mainWindow.modelShown ? mainWindow.sceneWidth - width : mainWindow.sceneWidth
 }

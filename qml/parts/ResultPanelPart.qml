@@ -6,11 +6,6 @@ ResultPanel {
     id: resultPanelPart
 
     objectName: "resultPanel"
-    anchors.left: parent.left
-    anchors.right: info ? info.left : parent.right
-    y: mainWindow.minY
-    height: mainWindow.sceneHeight - y
-    visible: root.state === "calc" || root.state === "addon"
 
     onChanged: {
         mainWindow.resultChanged();

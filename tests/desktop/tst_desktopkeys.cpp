@@ -298,6 +298,23 @@ private slots:
         QTRY_VERIFY(!m_window->isVisible());
     }
 
+    // The parameter panel is built hidden behind the start screen: typing there reaches none
+    // of its boxes, and once it shows the flow temperature box has the keyboard.
+    void hiddenPanelTakesNoKeys()
+    {
+        QVERIFY(QTest::qWaitFor([this] { return prop("mainPanel").value<QObject *>(); }, 10000));
+        for (Qt::Key k : {Qt::Key_5, Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_7})
+            key(m_window, k);
+        QVERIFY(!m_window->activeFocusItem() || m_window->activeFocusItem()->isVisible());
+        newProject();
+        QVERIFY(click(item("model1", part("modelMenu"))));
+        QTRY_COMPARE(prop("state").toString(), QStringLiteral("calc"));
+        QObject *flow = part("tempInBox");
+        QCOMPARE(flow->property("value").toInt(), 90);
+        QVERIFY(focused(m_window));
+        QVERIFY(item("input", flow)->hasActiveFocus());
+    }
+
     // An open list: Up and Down mark, Enter chooses, Escape leaves the choice; Tab walks on.
     void listKeys()
     {

@@ -37,6 +37,10 @@ Item {
         property bool addonsSelected: false
     }
 
+    // what the flows hand to mainWindow.build()
+    QtObject { id: resultPanelLoader }
+    QtObject { id: loadErrorLoader }
+
     Item {
         id: loadError
 

@@ -131,6 +131,21 @@ Item {
                 verify(part(enabled[i]).enabled, enabled[i]);
         }
 
+        // built in the background once the start screen shows, and shown only by a state
+        function test_calculation_panels_build_hidden_after_the_start_screen() {
+            start();
+            tryVerify(function() { return win.info !== null && win.resultPanel !== null
+                                          && win.mainPanel !== null; }, 10000,
+                      "the calculation screen's panels were not built");
+            compare(win.state, "");
+            verify(part("startBackground").visible);
+            verify(!part("resultPanel").visible);
+            verify(!part("mainPanel").visible);
+            compare(part("info").x, win.width);
+            compare(win.addons, null);
+            compare(win.projectDialog, null);
+        }
+
         function test_stored_settings_are_texts_data() {
             return [
                 { tag: "euro", currency: "1", expected: 1, suffix: "_e", number: "41", proposed: 42 },
@@ -448,23 +463,28 @@ Item {
             mouseRelease(holder, p.x, p.y + dy);
         }
 
+        // the result panel's top in the scene
+        function panelTop() {
+            return part("resultPanel").mapToItem(win.contentItem, 0, 0).y;
+        }
+
         function test_splitter_limits() {
             start();
             acceptNewProject();
             mouseClick(modelItem(0));
             var panel = part("resultPanel");
             compare(win.minY, part("modelMenu").y + 430);
-            compare(panel.y, win.minY);
+            compare(panelTop(), win.minY);
             dragSplitter(-200);
-            compare(panel.y, win.minY);
+            compare(panelTop(), win.minY);
             dragSplitter(60);
-            compare(panel.y, win.minY + 60);
-            compare(panel.height, win.height - panel.y);
+            compare(panelTop(), win.minY + 60);
+            compare(panel.height, win.height - panelTop());
             // the last step would leave less than 200 pixels: it is undone
             dragSplitter(40);
             dragSplitter(80);
-            compare(panel.y, win.minY + 100);
-            compare(win.height - panel.y, 210);
+            compare(panelTop(), win.minY + 100);
+            compare(win.height - panelTop(), 210);
         }
 
         // maximised, dragged to its lowest, restored: the panel stays inside the window
@@ -478,15 +498,15 @@ Item {
             tryCompare(win, "sceneHeight", 1060);
             for (var i = 0; i < 20; ++i)
                 dragSplitter(40);
-            verify(panel.y > 860 - 200);
+            verify(panelTop() > 860 - 200);
             win.height = 860;
-            tryCompare(panel, "y", 860 - 200);
+            tryVerify(function() { return panelTop() === 860 - 200; });
             compare(panel.height, 200);
             // lower than the design: the scene is scaled down whole, the panel stays inside it
             win.height = 600;
             tryCompare(win.contentItem, "scale", 600 / 860);
             compare(win.sceneHeight, 860);
-            compare(panel.y, 860 - 200);
+            compare(panelTop(), 860 - 200);
             compare(panel.height, 200);
         }
 

@@ -41,7 +41,7 @@ Item {
         // runner's key presses do not reach this dialog's window (the program's do).
         function openSizing(watts) {
             mouseClick(part("sizingButton"));
-            var dialog = part("mainPanel").sizingDialog;
+            var dialog = win.sizingDialog;
             verify(dialog);
             tryCompare(dialog, "visible", true);
             findChild(dialog.contentItem, "wattsField").text = watts;

@@ -23,6 +23,10 @@ QtObject {
         function msg(text, timeout) {
             message = text;
         }
+
+        // the test declares the parts a flow reaches: nothing to build
+        function build(loader) {
+        }
     }
 
     component ResultPanel: Item {
