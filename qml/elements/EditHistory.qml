@@ -1,4 +1,5 @@
 import QtQuick 2.9
+import QtQuick.Window 2.15
 import "../../js/history.js" as History
 
 // Undo and redo of the project list's edits (adding, merging, amounts, removing, clearing):
@@ -37,8 +38,18 @@ Item {
         rowsChanged = false;
     }
 
+    // Reading a long list back takes longer than a frame: the step is taken once the frame
+    // that shows the edit is out, or after a moment when no frame comes (a hidden window).
     function schedule() {
         captureTimer.start();
+    }
+
+    // an undo right after an edit undoes that edit
+    function takePendingStep() {
+        if (captureTimer.running) {
+            captureTimer.stop();
+            capture();
+        }
     }
 
     // a new project or an opened one
@@ -64,8 +75,14 @@ Item {
         panel.changed();
     }
 
-    function undo() { show(History.undo(history)); }
-    function redo() { show(History.redo(history)); }
+    function undo() {
+        takePendingStep();
+        show(History.undo(history));
+    }
+    function redo() {
+        takePendingStep();
+        show(History.redo(history));
+    }
 
     Component.onCompleted: schedule()
 
@@ -79,10 +96,18 @@ Item {
         function onModelReset() { keeper.rowsChanged = true; }
     }
 
+    Connections {
+        target: keeper.Window.window
+        enabled: captureTimer.running
+
+        // after the swap's other listeners, which time the frame
+        function onFrameSwapped() { Qt.callLater(keeper.takePendingStep); }
+    }
+
     Timer {
         id: captureTimer
 
-        interval: 0
+        interval: 200
         onTriggered: keeper.capture()
     }
 

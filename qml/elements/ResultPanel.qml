@@ -45,9 +45,12 @@ Item {
 
     function copyRow(row) {
         var copy = {};
-        for (var i = 0; i < rowFields.length; ++i) {
-            if (row[rowFields[i]] !== undefined)
-                copy[rowFields[i]] = row[rowFields[i]];
+        // each field read once: a list element answers every read through the model
+        var fields = rowFields;
+        for (var i = 0; i < fields.length; ++i) {
+            var value = row[fields[i]];
+            if (value !== undefined)
+                copy[fields[i]] = value;
         }
         return copy;
     }

@@ -144,6 +144,25 @@ Item {
             tryVerify(function () { return state() === states[states.length - 2]; });
         }
 
+        // Ctrl+Z at once after an edit, before its step would be taken, undoes that edit
+        function test_undo_straight_after_an_edit() {
+            start();
+            newProject();
+            mouseClick(findChild(part("modelMenu"), "model0"));
+            tryCompare(win, "state", "calc");
+            var panel = part("resultPanel");
+            mouseClick(part("addButton"));
+            tryVerify(function () { return panel.specModel.count === 1; });
+            var added = settled();
+            panel.specModel.setProperty(0, "amount", 4);
+            panel.changed();
+            verify(part("specHistory").pending);
+            part("specHistory").undo();
+            compare(state(), added);
+            part("specHistory").redo();
+            verify(state().indexOf(" x4 = ") > 0, state());
+        }
+
         // a new project does not undo into the one it replaced
         function test_new_project_starts_its_own_history() {
             start();
