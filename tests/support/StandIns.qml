@@ -1,7 +1,8 @@
 import QtQuick 2.15
 
-// Stand-ins for the main window and the result panel, which the script modules reach by the
-// ids `mainWindow` and `resultPanel`: a test declares one under that id and sets what it needs.
+// Stand-ins for the main window and the result panel, which the window's flows (js/main.js) and
+// the panels reach by the ids `mainWindow` and `resultPanel`: a test declares one under that id
+// and sets what it needs. The library modules take them as arguments instead.
 QtObject {
     component MainWindow: Item {
         property var options
