@@ -16,7 +16,7 @@ Item {
     // The rows changed since the last step. A change of currency re-prices the list and so
     // announces a change, but its rows stay; reading them all back would delay the new frame.
     property bool rowsChanged: false
-    // an edit whose step is not taken yet (the step is taken once the event loop turns)
+    // an edit whose step is not taken yet (see schedule())
     readonly property bool pending: captureTimer.running
 
     function rows() {
