@@ -7,7 +7,7 @@
 //        (one row only, and no memory runs, when a row is named: for a profiler)
 //        bench_scene --memory [project]   (child: prints its peak resident size in kB)
 #include "kalvorapplication.h"
-#include "kalvorversion.h"
+#include "mainwindowharness.h"
 #include "modalanswerer.h"
 #include "platform/scenerenderer.h"
 #include "projectfile.h"
@@ -23,10 +23,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMap>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QQmlApplicationEngine>
@@ -166,26 +164,15 @@ public:
 
     void startScene()
     {
-        const QString appDir = QCoreApplication::applicationDirPath();
-        QStringList importPaths{appDir, appDir + QStringLiteral("/qml/")};
-        const QString systemQml = QLibraryInfo::location(QLibraryInfo::Qml2ImportsPath);
-        if (!importPaths.contains(systemQml))
-            importPaths << systemQml;
-        m_engine.setImportPathList(importPaths);
         // The program's own order: the scene, then App, then rates and the title.
         KalvorApplication *kalvor = KalvorApplication::instance();
-        m_engine.load(QUrl(QStringLiteral("qrc:///qml/main.qml")));
-        m_engine.rootContext()->setContextProperty(QStringLiteral("App"), kalvor);
-        if (m_engine.rootObjects().isEmpty())
-            fail(QStringLiteral("the main scene did not load"));
-        m_window = qobject_cast<QQuickWindow *>(m_engine.rootObjects().first());
-        m_window->setProperty("eur", kalvor->currency(978));
-        m_window->setProperty("usd", kalvor->currency(840));
-        m_window->setProperty("title", kalvor->title(QString()));
+        if (!m_scene.start(kalvor->currency(978), kalvor->currency(840)))
+            fail(QStringLiteral("the main scene did not load or show"));
+        m_window = m_scene.window();
         m_menuBar = m_window->findChild<QObject *>(QStringLiteral("menuBar"));
         if (!m_menuBar)
             fail(QStringLiteral("the scene has no menu bar"));
-        if (nextFrame(m_window) < 0)
+        if (!m_scene.settled())
             fail(QStringLiteral("the main window shows no frame"));
         // A user reaches the open dialog after the start screen has shown: what the window
         // builds in the background by then is built.
@@ -199,7 +186,7 @@ public:
 
     void startFloor()
     {
-        QQmlComponent component(&m_engine);
+        QQmlComponent component(m_scene.engine());
         component.setData(floorScene, QUrl());
         m_floor = qobject_cast<QQuickWindow *>(component.create());
         if (!m_floor)
@@ -377,17 +364,10 @@ public:
         setProgramCurrency(1);
         QFile::remove(pdf);
         double start = -1;
-        ModalAnswerer answerer([&](QWidget *w) {
-            auto *dialog = qobject_cast<QPrintDialog *>(w);
-            if (!dialog)
-                return;
-            if (auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename")))
-                file->setText(pdf);
-            dialog->printer()->setOutputFileName(pdf);
+        QScopedPointer<ModalAnswerer> answerer(ModalAnswerer::printIntoPdf(pdf, nullptr, [&] {
             profileStart();
             start = now();
-            dialog->accept();
-        });
+        }));
         QMetaObject::invokeMethod(m_menuBar, "actionPrint");
         const double done = now();
         profileStop();
@@ -454,7 +434,7 @@ public:
 
 private:
     TestEnvironment *m_env;
-    QQmlApplicationEngine m_engine;
+    MainWindowHarness m_scene;
     QQuickWindow *m_window = nullptr;
     QQuickWindow *m_floor = nullptr;
     QObject *m_menuBar = nullptr;
@@ -524,10 +504,7 @@ long peakResidentKb()
 
 void identity()
 {
-    QCoreApplication::setApplicationName(QStringLiteral("kalvor"));
-    QCoreApplication::setOrganizationName(QStringLiteral("dornvik"));
-    QCoreApplication::setOrganizationDomain(QStringLiteral("dornvik.ru"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(KALVOR_VERSION));
+    MainWindowHarness::setApplicationIdentity();
 }
 
 int memoryChild(int argc, char *argv[])

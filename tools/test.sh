@@ -7,5 +7,4 @@ cd "$(dirname "$0")/.."
 bash tools/build.sh
 # The package first, so that the test run's own summary closes the output.
 bash tools/package-check.sh
-xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
-    ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600
+bash tools/run-suite.sh

@@ -1,5 +1,6 @@
 #include "kalvorapplication.h"
 #include "kalvorversion.h"
+#include "mainwindowharness.h"
 #include "modalanswerer.h"
 #include "rates/jcbrcurrency.h"
 #include "testenvironment.h"
@@ -21,9 +22,7 @@ class TestKalvorApplication : public QObject
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setApplicationName(QStringLiteral("kalvor"));
-        QCoreApplication::setOrganizationName(QStringLiteral("dornvik"));
-        QCoreApplication::setApplicationVersion(QStringLiteral(KALVOR_VERSION));
+        MainWindowHarness::setApplicationIdentity();
         m_app.reset(new KalvorApplication);
     }
 

@@ -1,8 +1,8 @@
 #include "templatefill.h"
 
 #include "modelobject.h"
-#include "reports/exportpayload.h"
 #include "reports/officeexport.h"
+#include "reports/sellerdetails.h"
 
 #include <QFileInfo>
 #include <QtTest>
@@ -28,6 +28,26 @@ bool TemplateFill::run(const ExportPayload &payload, QString *errorText, const Q
     const bool ok = exporter.runExport(payload);
     *errorText = exporter.errorText();
     return ok;
+}
+
+ExportPayload TemplateFill::payload(int rowCount, const QString &title) const
+{
+    // Excel takes its numbers with the system's decimal comma, Word as the list shows them.
+    const bool excel = m_kind == 0;
+    ExportPayload p;
+    p.data = QStringList{title,        "17",         "05.03.2026", "Иванов И. И.",
+                         "+7 900 000", "iv@example", excel ? "24690,5" : "24 690.5", "руб."};
+    if (excel)
+        p.data << SellerDetails::makerSupplierText() << "Количество секций: 20"
+               << SellerDetails::makerBannerText();
+    for (int i = 0; i < rowCount; ++i)
+        p.rows << QStringList{QStringLiteral("ART-%1").arg(i),
+                              QStringLiteral("Радиатор %1").arg(i),
+                              excel ? QStringLiteral("1234,5") : QStringLiteral("1 234.5"),
+                              QString::number(i + 2),
+                              QString::fromLatin1(excel ? "%1,0" : "%1.0").arg(1000 * (i + 1)),
+                              excel ? QStringLiteral("'%1").arg(i + 1) : QString::number(i + 1)};
+    return p;
 }
 
 QString TemplateFill::source() const

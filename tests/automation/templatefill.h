@@ -3,9 +3,9 @@
 
 #include "testenvironment.h"
 
-#include <QString>
+#include "reports/exportpayload.h"
 
-class ExportPayload;
+#include <QString>
 
 // One filler of OfficeExport run on a real copy of a shipped template, as the dispatcher runs
 // it; the office model reads the template's flat ODF source in its place.
@@ -19,6 +19,8 @@ public:
     // Without a fileName, on a fresh copy of the template named as the dispatcher names it.
     bool run(const ExportPayload &payload, QString *errorText, const QString &fileName = QString());
     QString source() const;
+    // A project of that many rows as the dispatcher hands it to this filler.
+    ExportPayload payload(int rowCount, const QString &title = QStringLiteral("Особняк")) const;
     QString tempPath() const { return m_env.tempPath(); }
 
     // No automation object outlives the filler and it asked for no member the model lacks.

@@ -18,23 +18,6 @@ class TestExcelExport : public QObject
 {
     Q_OBJECT
 private:
-    static ExportPayload payload(int rowCount, const QString &title = QStringLiteral("Особняк"))
-    {
-        ExportPayload p;
-        p.data = QStringList{title,        "17",         "05.03.2026", "Иванов И. И.",
-                             "+7 900 000", "iv@example", "24690,5",    "руб.",
-                             SellerDetails::makerSupplierText(), "Количество секций: 20"};
-        p.data << SellerDetails::makerBannerText();
-        for (int i = 0; i < rowCount; ++i)
-            p.rows << QStringList{QStringLiteral("ART-%1").arg(i),
-                                  QStringLiteral("Радиатор %1").arg(i),
-                                  QStringLiteral("1234,5"),
-                                  QString::number(i + 2),
-                                  QStringLiteral("%1,0").arg(1000 * (i + 1)),
-                                  QStringLiteral("'%1").arg(i + 1)};
-        return p;
-    }
-
     TemplateFill m_fill{0, QStringLiteral("template.xls"), QStringLiteral("template_xls.fods")};
 
 private slots:
@@ -46,7 +29,7 @@ private slots:
         excel.setSource(m_fill.source());
         std::unique_ptr<ModalAnswerer> noBox(ModalAnswerer::pressButton(QMessageBox::Ok));
         QString error;
-        QVERIFY(m_fill.run(payload(1), &error));
+        QVERIFY(m_fill.run(m_fill.payload(1), &error));
         QVERIFY(!noBox->answered());
         QCOMPARE(error, QString());
         TemplateFill::checkNothingLeftBehind();
@@ -82,7 +65,7 @@ private slots:
         ExcelServer excel;
         excel.setSource(m_fill.source());
         QString error;
-        QVERIFY(m_fill.run(payload(3), &error));
+        QVERIFY(m_fill.run(m_fill.payload(3), &error));
         TemplateFill::checkNothingLeftBehind();
 
         QCOMPARE(excel.copies, 2);
@@ -112,7 +95,7 @@ private slots:
         ExcelServer excel;
         excel.setSource(m_fill.source());
         QString error;
-        ExportPayload p = payload(1, "Заказ $5");
+        ExportPayload p = m_fill.payload(1, "Заказ $5");
         p.data = p.data.mid(0, 8);
         QVERIFY(m_fill.run(p, &error));
         const auto &book = excel.books.at(0);
@@ -144,7 +127,7 @@ private slots:
         ExcelServer excel;
         excel.setSource(m_fill.source());
         QString error;
-        ExportPayload p = payload(1);
+        ExportPayload p = m_fill.payload(1);
         p.data[ExportPayload::BannerText] = banner;
         QVERIFY(m_fill.run(p, &error));
         const auto &sheet = excel.books.at(0).sheets.at(0);
@@ -157,7 +140,7 @@ private slots:
     {
         ExcelServer excel;
         excel.setSource(m_fill.source());
-        ExportPayload p = payload(1, "=HYPERLINK(\"http://x\")");
+        ExportPayload p = m_fill.payload(1, "=HYPERLINK(\"http://x\")");
         p.rows[0][ExportPayload::Caption] = "=1+1";
         QString error;
         QVERIFY(m_fill.run(p, &error));
@@ -202,7 +185,7 @@ private slots:
         ExcelServer excel;
         excel.setSource(m_fill.source(), prepare);
         QString error;
-        QVERIFY(m_fill.run(payload(1), &error));
+        QVERIFY(m_fill.run(m_fill.payload(1), &error));
         TemplateFill::checkNothingLeftBehind();
         const auto &sheet = excel.books.at(0).sheets.at(0);
         QCOMPARE(sheet.text(11, column), expected);
@@ -211,57 +194,6 @@ private slots:
         QCOMPARE(sheet.hiddenColumns, QSet<int>{12});
     }
 
-    void failures_data()
-    {
-        QTest::addColumn<bool>("server");
-        QTest::addColumn<QString>("withheld");
-        QTest::addColumn<Prepare>("prepare");
-        QTest::addColumn<bool>("missingFile");
-        QTest::addColumn<QString>("errorText");
-        QTest::addColumn<QString>("box");
-        QTest::newRow("no Excel") << false << QString() << Prepare() << false
-                                  << "Microsoft Excel not found" << QString();
-        QTest::newRow("no workbooks") << true << "Application.Workbooks" << Prepare() << false
-                                      << "Workbooks not found" << QString();
-        QTest::newRow("template not opened")
-            << true << QString() << Prepare() << true << "Error opening workbook"
-            << "Microsoft Excel [1004]\nSorry, we couldn't find %1.";
-        QTest::newRow("no active sheet") << true << "Workbook.ActiveSheet" << Prepare() << false
-                                         << "Error selecting sheet" << QString();
-        QTest::newRow("no datarow range")
-            << true << QString() << Prepare([](WorkbookData &b) { b.names.remove("datarow"); })
-            << false << "Error \"datarow\" range" << QString();
-    }
-    void failures()
-    {
-        QFETCH(bool, server);
-        QFETCH(QString, withheld);
-        QFETCH(Prepare, prepare);
-        QFETCH(bool, missingFile);
-        QFETCH(QString, errorText);
-        QFETCH(QString, box);
-        std::unique_ptr<ExcelServer> excel(server ? new ExcelServer : nullptr);
-        if (excel) {
-            excel->setSource(m_fill.source(), prepare);
-            if (!withheld.isEmpty())
-                excel->withhold(withheld);
-        }
-        const QString missing = m_fill.tempPath() + "/gone.xls";
-        std::unique_ptr<ModalAnswerer> answerer(ModalAnswerer::pressButton(QMessageBox::Ok));
-        QString error;
-        QVERIFY(!m_fill.run(payload(2), &error, missingFile ? missing : QString()));
-        QCOMPARE(error, errorText);
-        // Only errors of the application and of the workbook collection reach the user.
-        QCOMPARE(answerer->answered(), !box.isEmpty());
-        if (!box.isEmpty()) {
-            QCOMPARE(answerer->title(), QString("Ошибка выгрузки отчета"));
-            // The office program is handed the path in the system's own form.
-            QCOMPARE(answerer->text(), box.arg(QDir::toNativeSeparators(missing)));
-        }
-        TemplateFill::checkNothingLeftBehind();
-        if (excel)
-            QVERIFY(!excel->visible);
-    }
 };
 
 QTEST_MAIN(TestExcelExport)

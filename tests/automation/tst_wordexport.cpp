@@ -17,21 +17,6 @@ class TestWordExport : public QObject
 {
     Q_OBJECT
 private:
-    static ExportPayload payload(int rowCount, const QString &title = QStringLiteral("Особняк"))
-    {
-        ExportPayload p;
-        p.data = QStringList{title,        "17",         "05.03.2026", "Иванов И. И.",
-                             "+7 900 000", "iv@example", "24 690.5",   "руб."};
-        for (int i = 0; i < rowCount; ++i)
-            p.rows << QStringList{QStringLiteral("ART-%1").arg(i),
-                                  QStringLiteral("Радиатор %1").arg(i),
-                                  QStringLiteral("1 234.5"),
-                                  QString::number(i + 2),
-                                  QStringLiteral("%1.0").arg(1000 * (i + 1)),
-                                  QString::number(i + 1)};
-        return p;
-    }
-
     static QStringList tokenSearches()
     {
         QStringList searches;
@@ -51,7 +36,7 @@ private slots:
         word.setSource(m_fill.source());
         std::unique_ptr<ModalAnswerer> noBox(ModalAnswerer::pressButton(QMessageBox::Ok));
         QString error;
-        QVERIFY(m_fill.run(payload(1), &error));
+        QVERIFY(m_fill.run(m_fill.payload(1), &error));
         QVERIFY(!noBox->answered());
         QCOMPARE(error, QString());
         TemplateFill::checkNothingLeftBehind();
@@ -79,7 +64,7 @@ private slots:
         WordServer word;
         word.setSource(m_fill.source());
         QString error;
-        QVERIFY(m_fill.run(payload(3), &error));
+        QVERIFY(m_fill.run(m_fill.payload(3), &error));
         TemplateFill::checkNothingLeftBehind();
         const auto &rows = word.documents.at(0).tables[1].rows;
         QCOMPARE(rows.size(), 5);
@@ -98,7 +83,7 @@ private slots:
         WordServer word;
         word.setSource(m_fill.source());
         QString error;
-        QVERIFY(m_fill.run(payload(1, "Заказ $5"), &error));
+        QVERIFY(m_fill.run(m_fill.payload(1, "Заказ $5"), &error));
         const auto &cells = word.documents.at(0).tables[0].rows[0];
         QVERIFY(cells[1].endsWith("электр. почта: iv@example"));
         QCOMPARE(cells[2], QString("Проект:\rЗаказ iv@example\r№ 17 от 05.03.2026"));
@@ -113,7 +98,7 @@ private slots:
             d.blocks << DocumentData::Block{-1, "$10 $1$10 $1"};
         });
         QString error;
-        ExportPayload p = payload(1);
+        ExportPayload p = m_fill.payload(1);
         p.data += QStringList{"Ч8", "Ч9", "Магазин"};
         QVERIFY(m_fill.run(p, &error));
         QCOMPARE(word.documents.at(0).blocks.last().text, QString("Магазин 17Магазин $1"));
@@ -129,69 +114,13 @@ private slots:
             d.tables[0].rows[0][1].replace("телефон: $4", "телефон:");
         });
         QString error;
-        QVERIFY(m_fill.run(payload(1), &error));
+        QVERIFY(m_fill.run(m_fill.payload(1), &error));
         TemplateFill::checkNothingLeftBehind();
         const DocumentData &doc = word.documents.at(0);
         QCOMPARE(doc.blocks.last().text, QString("Всего 24 690.5, $6"));
         QCOMPARE(doc.tables[1].rows[2][1], QString("24 690.5"));
         QVERIFY(!doc.text().contains("+7 900 000"));
         QCOMPARE(word.searches, tokenSearches());
-    }
-
-    void failures_data()
-    {
-        QTest::addColumn<bool>("server");
-        QTest::addColumn<QString>("withheld");
-        QTest::addColumn<Prepare>("prepare");
-        QTest::addColumn<bool>("missingFile");
-        QTest::addColumn<QString>("errorText");
-        QTest::addColumn<QString>("box");
-        QTest::newRow("no Word") << false << QString() << Prepare() << false
-                                 << "Microsoft Word not found" << QString();
-        QTest::newRow("no documents") << true << "Application.Documents" << Prepare() << false
-                                      << "Documents not found" << QString();
-        QTest::newRow("template not opened")
-            << true << QString() << Prepare() << true << "Error opening document"
-            << "Microsoft Word [5174]\nSorry, we couldn't find your file. Was it moved, renamed, "
-               "or deleted?\n(%1)";
-        QTest::newRow("no second table") << true << QString() << Prepare([](DocumentData &d) {
-            for (int b = d.blocks.size() - 1; b >= 0; --b)
-                if (d.blocks[b].table == 1)
-                    d.blocks.remove(b);
-            d.tables.resize(1);
-        }) << false << "Table data not found"
-                                         << QString();
-        QTest::newRow("no table collection") << true << "Document.Tables" << Prepare() << false
-                                             << "Table data not found" << QString();
-    }
-    void failures()
-    {
-        QFETCH(bool, server);
-        QFETCH(QString, withheld);
-        QFETCH(Prepare, prepare);
-        QFETCH(bool, missingFile);
-        QFETCH(QString, errorText);
-        QFETCH(QString, box);
-        std::unique_ptr<WordServer> word(server ? new WordServer : nullptr);
-        if (word) {
-            word->setSource(m_fill.source(), prepare);
-            if (!withheld.isEmpty())
-                word->withhold(withheld);
-        }
-        const QString missing = m_fill.tempPath() + "/gone.doc";
-        std::unique_ptr<ModalAnswerer> answerer(ModalAnswerer::pressButton(QMessageBox::Ok));
-        QString error;
-        QVERIFY(!m_fill.run(payload(2), &error, missingFile ? missing : QString()));
-        QCOMPARE(error, errorText);
-        QCOMPARE(answerer->answered(), !box.isEmpty());
-        if (!box.isEmpty()) {
-            QCOMPARE(answerer->title(), QString("Ошибка выгрузки отчета"));
-            // The office program is handed the path in the system's own form.
-            QCOMPARE(answerer->text(), box.arg(QDir::toNativeSeparators(missing)));
-        }
-        TemplateFill::checkNothingLeftBehind();
-        if (word)
-            QVERIFY(!word->visible);
     }
 
     // An error that Word raises during a search reaches the user through the exporter, and the
@@ -203,7 +132,7 @@ private slots:
         word.failSearchFor = "$2";
         std::unique_ptr<ModalAnswerer> answerer(ModalAnswerer::pressButton(QMessageBox::Ok));
         QString error;
-        QVERIFY(m_fill.run(payload(1), &error));
+        QVERIFY(m_fill.run(m_fill.payload(1), &error));
         QVERIFY(answerer->answered());
         QCOMPARE(answerer->title(), QString("Ошибка выгрузки отчета"));
         QCOMPARE(answerer->text(), QString("Microsoft Word [5692]\nThe Find What text contains a "

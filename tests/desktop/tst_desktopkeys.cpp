@@ -1,8 +1,8 @@
 // The desktop's usual keys and a dropped file, on the real main window with the real App:
 // keys go to the focused window as the keyboard sends them, through Qt's shortcut handling.
 #include "kalvorapplication.h"
+#include "mainwindowharness.h"
 #include "modalanswerer.h"
-#include "scenesearch.h"
 #include "testenvironment.h"
 
 #include <QAbstractButton>
@@ -10,10 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QLibraryInfo>
 #include <QMimeData>
-#include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -24,63 +21,22 @@ class TestDesktopKeys : public QObject
 private:
     QObject *part(const QString &name, QObject *within = nullptr)
     {
-        QSet<QObject *> seen;
-        return findNamed(within ? within : m_window, name, seen);
+        return m_scene.part(name, within);
     }
     QQuickItem *item(const QString &name, QObject *within = nullptr)
     {
-        return qobject_cast<QQuickItem *>(part(name, within));
+        return m_scene.item(name, within);
     }
-    QVariant prop(const char *name) const { return m_window->property(name); }
-
-    bool click(QQuickItem *target)
-    {
-        if (!target || !target->window() || !target->isVisible())
-            return false;
-        const QPoint at =
-            target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-        QTest::mouseClick(target->window(), Qt::LeftButton, Qt::NoModifier, at);
-        return true;
-    }
-
-    // The window that a key goes to must hold the keyboard, as on a desktop.
-    bool focused(QWindow *window)
-    {
-        window->requestActivate();
-        return QTest::qWaitFor([window] { return QGuiApplication::focusWindow() == window; }, 5000);
-    }
-
+    QVariant prop(const char *name) const { return m_scene.prop(name); }
+    static bool click(QQuickItem *target) { return MainWindowHarness::click(target); }
+    static bool focused(QWindow *window) { return MainWindowHarness::focused(window); }
     void key(QWindow *window, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QVERIFY(focused(window));
-        QTest::keyClick(window, k, modifiers);
+        QVERIFY(MainWindowHarness::key(window, k, modifiers));
     }
-
-    QQuickWindow *shownDialog(const QString &name)
-    {
-        auto *dialog = qobject_cast<QQuickWindow *>(part(name));
-        if (!dialog || !QTest::qWaitFor([dialog] { return dialog->isExposed(); }, 5000))
-            return nullptr;
-        return dialog;
-    }
-
-    void newProject()
-    {
-        QVERIFY(click(item("new")));
-        QQuickWindow *dialog = shownDialog("projectDialog");
-        QVERIFY(dialog);
-        QVERIFY(click(item("createButton", dialog)));
-        QTRY_COMPARE(prop("state").toString(), QStringLiteral("main"));
-    }
-
-    // A radiator priced and added: the project is modified and can be printed.
-    void addRadiator()
-    {
-        QVERIFY(click(item("model1", part("modelMenu"))));
-        QTRY_COMPARE(prop("state").toString(), QStringLiteral("calc"));
-        QVERIFY(click(item("addButton", part("resultPanel"))));
-        QTRY_VERIFY(prop("needSave").toBool());
-    }
+    QQuickWindow *shownDialog(const QString &name) { return m_scene.shownDialog(name); }
+    void newProject() { QVERIFY(m_scene.newProject()); }
+    void addRadiator() { QVERIFY(m_scene.addRadiator()); }
 
     // Closes the next modal widget, a file, print or message dialog, and keeps its class name.
     ModalAnswerer *rejectingAnswerer(QString *name = nullptr)
@@ -97,46 +53,41 @@ private:
             this);
     }
 
-    // The modal widget that the key brings, closed at once: its class name, or "".
-    QString modalAfterKey(Qt::Key k, Qt::KeyboardModifiers modifiers)
+    // The modal widget that the key brings, closed once it shows: its class name, or "" when
+    // the key's handling is over and the window has painted with none. A file or print dialog
+    // runs inside the key's handling; the save question is a box the key only shows.
+    QString modalAfterKey(Qt::Key k, Qt::KeyboardModifiers modifiers, bool expected)
     {
         QString name;
-        ModalAnswerer *answerer = rejectingAnswerer(&name);
-        key(m_window, k, modifiers);
-        // a modal dialog runs inside the key's handling: it has come and gone by now
-        delete answerer;
+        QScopedPointer<ModalAnswerer> answerer(rejectingAnswerer(&name));
+        answerer->setParent(nullptr);
+        if (!MainWindowHarness::key(m_scene.window(), k, modifiers))
+            return QStringLiteral("[the key was not pressed]");
+        if (expected) {
+            if (!QTest::qWaitFor([&answerer] { return answerer->answered(); }, 20000))
+                qWarning("nothing modal showed after the key");
+        } else if (!m_scene.settled())
+            return QStringLiteral("[the window did not paint]");
+        // a box the handler showed is answered by now or still there to be seen
+        if (!answerer->answered() && QApplication::activeModalWidget())
+            return QString::fromLatin1(QApplication::activeModalWidget()->metaObject()->className()) +
+                   QStringLiteral(" [not answered]");
         return name;
     }
 
 private slots:
-    void initTestCase()
-    {
-        QCoreApplication::setApplicationName(QStringLiteral("kalvor"));
-        QCoreApplication::setOrganizationName(QStringLiteral("dornvik"));
-        QCoreApplication::setApplicationVersion(QStringLiteral("0.9.0"));
-    }
+    void initTestCase() { MainWindowHarness::setApplicationIdentity(); }
 
     void init()
     {
-        m_engine = new QQmlApplicationEngine;
-        m_engine->addImportPath(QLibraryInfo::location(QLibraryInfo::Qml2ImportsPath));
-        m_engine->load(QUrl(QStringLiteral("qrc:///qml/main.qml")));
-        QVERIFY(!m_engine->rootObjects().isEmpty());
-        m_engine->rootContext()->setContextProperty(QStringLiteral("App"),
-                                                    KalvorApplication::instance());
-        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
-        QVERIFY(m_window);
-        m_window->setProperty("eur", 91.79);
-        m_window->setProperty("usd", 80.5);
         KalvorApplication::instance()->setValue(QStringLiteral("currency"), 0);
-        m_window->setProperty("title", KalvorApplication::instance()->title());
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QVERIFY(m_scene.start());
+        m_window = m_scene.window();
     }
 
     void cleanup()
     {
-        delete m_engine;
-        m_engine = nullptr;
+        m_scene.stop();
         m_window = nullptr;
     }
 
@@ -271,7 +222,7 @@ private slots:
             newProject();
             addRadiator();
         }
-        QCOMPARE(modalAfterKey(Qt::Key(pressed), Qt::ControlModifier), opens);
+        QCOMPARE(modalAfterKey(Qt::Key(pressed), Qt::ControlModifier, !opens.isEmpty()), opens);
         // cancelled: the project and the window stay
         QVERIFY(m_window->isVisible());
         QCOMPARE(prop("needSave").toBool(), withProject);
@@ -495,7 +446,7 @@ private slots:
 
 private:
     TestEnvironment m_env;
-    QQmlApplicationEngine *m_engine = nullptr;
+    MainWindowHarness m_scene;
     QQuickWindow *m_window = nullptr;
 };
 

@@ -1,4 +1,5 @@
 #include "kalvorapplication.h"
+#include "mainwindowharness.h"
 #include "testenvironment.h"
 
 #include <QApplication>
@@ -56,8 +57,7 @@ private:
 
 void TestInfoPanel::initTestCase()
 {
-    QCoreApplication::setApplicationName(QStringLiteral("kalvor"));
-    QCoreApplication::setOrganizationName(QStringLiteral("dornvik"));
+    MainWindowHarness::setApplicationIdentity();
     m_env.reset(new TestEnvironment);
     m_app = KalvorApplication::instance();
 

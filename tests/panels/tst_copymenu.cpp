@@ -1,6 +1,7 @@
 // A right press on a text cell of the table offers its text through the application
 // object's copy menu; the amount cell offers nothing.
 #include "kalvorapplication.h"
+#include "mainwindowharness.h"
 #include "testenvironment.h"
 
 #include <QAction>
@@ -21,8 +22,7 @@ class TestCopyMenu : public QObject
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setApplicationName(QStringLiteral("kalvor"));
-        QCoreApplication::setOrganizationName(QStringLiteral("dornvik"));
+        MainWindowHarness::setApplicationIdentity();
         m_env.reset(new TestEnvironment);
         m_view.reset(new QQuickView);
         QQmlEngine *engine = m_view->engine();

@@ -465,8 +465,8 @@ StandIns.MainWindow {
             compare(findChild(view("specTable", 0), "sumCell").x, table.positions[5].x);
         }
 
-        // A long project list opens, scrolls and re-prices at once, and scrolling
-        // through it changes nothing.
+        // A long project list opens, scrolls and re-prices, and scrolling through it changes
+        // nothing; its speed is measured by the bench.
         function test_longSpecification() {
             resultPanel.currentTab = 1;
             var rows = [];
@@ -502,9 +502,6 @@ StandIns.MainWindow {
             compare(totalText("specTable"), Utils.splitDigits(expected, 0));
             console.log("2000 rows: loaded in", loaded, "ms, 40 jumps of scrolling in", scrolled,
                         "ms, re-priced in", repriced, "ms");
-            verify(loaded < 4000, "loading took " + loaded + " ms");
-            verify(scrolled < 8000, "scrolling took " + scrolled + " ms");
-            verify(repriced < 1000, "re-pricing took " + repriced + " ms");
         }
     }
 }

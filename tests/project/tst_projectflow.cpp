@@ -1,7 +1,7 @@
 // Saving and opening projects as a user does it: the real main window, its menu buttons, the
 // file dialogs answered by typing a path, and files read back from the disk.
 #include "kalvorapplication.h"
-#include "kalvorversion.h"
+#include "mainwindowharness.h"
 #include "modalanswerer.h"
 #include "scenesearch.h"
 #include "testenvironment.h"
@@ -10,16 +10,14 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
@@ -40,34 +38,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
-}
-
-// Types the path into Qt's own file dialog and confirms it, as a user would.
-ModalAnswerer *answerFileDialog(const QString &path, QObject *parent)
-{
-    return new ModalAnswerer(
-        [path](QWidget *w) {
-            auto *dialog = qobject_cast<QFileDialog *>(w);
-            if (!dialog)
-                return;
-            auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            if (!edit) {
-                dialog->reject();
-                return;
-            }
-            // pasted in one piece: typed character by character, every folder on the way
-            // would stay selected in the list and be taken instead of the path
-            edit->setText(path);
-            auto *buttons = dialog->findChild<QDialogButtonBox *>();
-            for (QAbstractButton *button : buttons->buttons()) {
-                if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) {
-                    button->click();
-                    return;
-                }
-            }
-            dialog->reject();
-        },
-        parent);
 }
 
 // Answers every modal widget that shows while it lives, as the user of one save-question row
@@ -105,21 +75,7 @@ private:
         if (auto *dialog = qobject_cast<QFileDialog *>(w)) {
             const bool saving = dialog->acceptMode() == QFileDialog::AcceptSave;
             ++(saving ? saveDialogs : openDialogs);
-            const QString path = saving ? m_savePath : m_openPath;
-            auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            if (path.isEmpty() || !edit) {
-                dialog->reject();
-                return;
-            }
-            edit->setText(path);
-            auto *buttons = dialog->findChild<QDialogButtonBox *>();
-            for (QAbstractButton *button : buttons->buttons()) {
-                if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) {
-                    button->click();
-                    return;
-                }
-            }
-            dialog->reject();
+            ModalAnswerer::answerFileDialog(dialog, saving ? m_savePath : m_openPath);
         } else if (auto *box = qobject_cast<QMessageBox *>(w)) {
             const QString title = box->windowTitle();
             if (title == QStringLiteral("Проект изменен")) {
@@ -153,29 +109,17 @@ class TestProjectFlow : public QObject
 private:
     QObject *part(const QString &name, QObject *within = nullptr)
     {
-        QSet<QObject *> seen;
-        QObject *found = findNamed(within ? within : m_window, name, seen);
-        if (!found)
-            qWarning() << "no part named" << name;
-        return found;
+        return m_scene.part(name, within);
     }
 
     QQuickItem *item(const QString &name, QObject *within = nullptr)
     {
-        return qobject_cast<QQuickItem *>(part(name, within));
+        return m_scene.item(name, within);
     }
 
-    bool click(QQuickItem *target)
-    {
-        if (!target || !target->window() || !target->isVisible())
-            return false;
-        const QPoint at =
-            target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-        QTest::mouseClick(target->window(), Qt::LeftButton, Qt::NoModifier, at);
-        return true;
-    }
+    static bool click(QQuickItem *target) { return MainWindowHarness::click(target); }
 
-    QVariant windowProperty(const char *name) const { return m_window->property(name); }
+    QVariant windowProperty(const char *name) const { return m_scene.prop(name); }
 
     QObject *specModel() { return part("resultPanel")->property("specModel").value<QObject *>(); }
 
@@ -195,16 +139,7 @@ private:
         return rows;
     }
 
-    void newProject()
-    {
-        QVERIFY(click(item("new")));
-        QQuickItem *create = item("createButton");
-        QVERIFY(create);
-        QTRY_VERIFY(create->window()->isVisible());
-        QVERIFY(QTest::qWaitForWindowExposed(create->window()));
-        QVERIFY(click(create));
-        QTRY_COMPARE(windowProperty("state").toString(), QStringLiteral("main"));
-    }
+    void newProject() { QVERIFY(m_scene.newProject()); }
 
     void addAccessory(int index, int extraClicks)
     {
@@ -261,7 +196,7 @@ private:
 
     bool openFile(const QString &path)
     {
-        ModalAnswerer *answerer = answerFileDialog(path, this);
+        ModalAnswerer *answerer = ModalAnswerer::typePath(path, this);
         if (!click(item("open")))
             return false;
         return QTest::qWaitFor([answerer] { return answerer->answered(); }, 5000);
@@ -269,10 +204,34 @@ private:
 
     bool saveAs(const QString &path)
     {
-        ModalAnswerer *answerer = answerFileDialog(path, this);
+        ModalAnswerer *answerer = ModalAnswerer::typePath(path, this);
         if (!click(item("save")))
             return false;
         return QTest::qWaitFor([answerer] { return answerer->answered(); }, 5000);
+    }
+
+    // Everything the last input started has run: the window has painted and no modal widget
+    // is left unanswered (each answerer takes a box within a few of its ticks).
+    bool flowsEnded()
+    {
+        return m_scene.settled() && QTest::qWaitFor(
+                                        [] {
+                                            QWidget *w = QApplication::activeModalWidget();
+                                            return !w || !w->isVisible();
+                                        },
+                                        20000) &&
+               m_scene.settled();
+    }
+
+    // The exported documents below the temporary folder.
+    QStringList exportedDocuments() const
+    {
+        QStringList found;
+        QDirIterator it(m_env.tempPath(), {QStringLiteral("*.ods")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next();
+        return found;
     }
 
     // The load error box's text once it shows, then closed; empty when it never showed.
@@ -299,34 +258,20 @@ private:
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setApplicationName(QStringLiteral("kalvor"));
-        QCoreApplication::setOrganizationName(QStringLiteral("dornvik"));
-        QCoreApplication::setApplicationVersion(QStringLiteral(KALVOR_VERSION));
+        MainWindowHarness::setApplicationIdentity();
         m_folder = m_env.tempPath() + QStringLiteral("/Проекты");
         QVERIFY(QDir().mkpath(m_folder));
     }
 
-    // As the host starts the window: scene, application object, rates, title.
     void init()
     {
-        m_engine = new QQmlApplicationEngine;
-        m_engine->addImportPath(QLibraryInfo::location(QLibraryInfo::Qml2ImportsPath));
-        m_engine->load(QUrl(QStringLiteral("qrc:///qml/main.qml")));
-        QVERIFY(!m_engine->rootObjects().isEmpty());
-        m_engine->rootContext()->setContextProperty(QStringLiteral("App"),
-                                                    KalvorApplication::instance());
-        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
-        QVERIFY(m_window);
-        m_window->setProperty("eur", 91.79);
-        m_window->setProperty("usd", 80.5);
-        m_window->setProperty("title", KalvorApplication::instance()->title());
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QVERIFY(m_scene.start());
+        m_window = m_scene.window();
     }
 
     void cleanup()
     {
-        delete m_engine;
-        m_engine = nullptr;
+        m_scene.stop();
         m_window = nullptr;
     }
 
@@ -373,7 +318,7 @@ private slots:
         QCOMPARE(loadErrorText(), QString());
         QCOMPARE(specRows(), rows);
         QCOMPARE(totalText(), shownTotal);
-        QTest::qWait(100);
+        QVERIFY(m_scene.settled());
         QCOMPARE(windowProperty("state").toString(), QStringLiteral("calc"));
         QVERIFY(!windowProperty("needSave").toBool());
         QCOMPARE(part("resultPanel")->property("currentTab").toInt(), 1);
@@ -464,8 +409,8 @@ private slots:
         } else if (!writes && (named || dialogNamed)) {
             QTRY_COMPARE(answers->saveErrors, 1);
         }
-        // whatever else would follow has had its chance to show
-        QTest::qWait(300);
+        // whatever else would follow has shown and been answered
+        QVERIFY(flowsEnded());
         QCOMPARE(answers->questions, 1);
         QCOMPARE(answers->saveDialogs, named ? 0 : 1);
         QCOMPARE(answers->saveErrors, !writes && (named || dialogNamed) ? 1 : 0);
@@ -505,7 +450,7 @@ private slots:
         QVERIFY(click(item("open")));
         QTRY_COMPARE(windowProperty("fileName").toString(), b);
         QTRY_VERIFY(!windowProperty("needSave").toBool());
-        QTest::qWait(300);
+        QVERIFY(flowsEnded());
         QCOMPARE(answers->questions, 1);
         QCOMPARE(answers->saveDialogs, 0);
         QCOMPARE(readJson(a).value("spec").toArray().first().toObject().value("amount").toInt(), 2);
@@ -541,7 +486,6 @@ private slots:
         QVERIFY(click(item("addons")));
         addAccessory(1, 0);
         QVERIFY(m_window->setProperty("fileName", target));
-        KalvorApplication::instance()->setMainWindow(m_window);
 
         QScopedPointer<Answers> answers(new Answers(QString(), QString(), nullptr));
         answers->question = QMessageBox::StandardButton(answer);
@@ -561,7 +505,6 @@ private slots:
             QVERIFY(update);
             QCOMPARE(answers->questions, 1);
         }
-        KalvorApplication::instance()->setMainWindow(nullptr);
     }
 
     // Another window wrote the file since this one opened it: overwriting it is asked first.
@@ -586,7 +529,7 @@ private slots:
         addAccessory(1, 0);
         QVERIFY(click(item("save")));
         QTRY_COMPARE(answers->overwriteQuestions, 1);
-        QTest::qWait(200);
+        QVERIFY(flowsEnded());
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), theirs);
@@ -624,7 +567,9 @@ private slots:
                                 Qt::NoModifier));
         QVERIFY(click(entry));
         QTRY_COMPARE(m_env.openedFiles().size(), 1);
-        QTest::qWait(500);
+        // a second export would have written a second document before its opener ran
+        QVERIFY(flowsEnded());
+        QCOMPARE(exportedDocuments().size(), 1);
         QCOMPARE(m_env.openedFiles().size(), 1);
     }
 
@@ -678,7 +623,7 @@ private slots:
         auto *question = new ModalAnswerer(
             [this, path](QWidget *w) {
                 auto *box = qobject_cast<QMessageBox *>(w);
-                answerFileDialog(path, this);
+                ModalAnswerer::typePath(path, this);
                 if (box && box->button(QMessageBox::Discard))
                     box->button(QMessageBox::Discard)->click();
             },
@@ -734,7 +679,7 @@ private slots:
 private:
     TestEnvironment m_env;
     QString m_folder;
-    QQmlApplicationEngine *m_engine = nullptr;
+    MainWindowHarness m_scene;
     QQuickWindow *m_window = nullptr;
 };
 

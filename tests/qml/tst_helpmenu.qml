@@ -1,5 +1,6 @@
 import QtQuick 2.5
 import QtTest 1.1
+import "../support"
 
 // The help drop-down in the real main window with the real App: the seller's details entered
 // and kept, the about box, the user guide that this test run has no copy of.
@@ -9,24 +10,7 @@ Item {
     width: 100
     height: 100
 
-    TestCase {
-        property var win: null
-
-        function part(name) {
-            var found = findChild(win, name);
-            verify(found, "no " + name);
-            return found;
-        }
-
-        function start() {
-            var component = Qt.createComponent("../../qml/main.qml");
-            compare(component.status, Component.Ready, component.errorString());
-            win = component.createObject(top);
-            win.eur = 91.79;
-            win.usd = 80.5;
-            win.title = App.title("");
-            tryCompare(win, "active", true);
-        }
+    MainWindowCase {
 
         function choose(index) {
             mouseClick(part("help"));
@@ -37,15 +21,10 @@ Item {
 
         function cleanup() {
             App.setSellerDetails({ name: "", address: "", phone: "", email: "", logo: "" });
-            if (win) {
-                win.destroy();
-                win = null;
-            }
-            wait(0);
+            finish();
         }
 
         name: "HelpMenu"
-        when: windowShown
 
         function test_seller_details_are_kept() {
             start();

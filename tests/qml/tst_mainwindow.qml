@@ -3,6 +3,7 @@ import QtTest 1.1
 import QtQuick.Dialogs 1.2
 import QtQuick.Window 2.2
 import "../../js/utils.js" as Utils
+import "../support"
 
 // The real main window with the real App, driven as a user drives it. Every test starts the
 // window afresh, as the host does: scene, then the rates, then the title.
@@ -12,77 +13,13 @@ Item {
     width: 100
     height: 100
 
-    TestCase {
+    MainWindowCase {
         id: testCase
-
-        property var win: null
 
         function clearSettings() {
             var keys = ["currency", "project/number", "project/client", "project/phone", "project/email"];
             for (var i = 0; i < keys.length; ++i)
                 App.setValue(keys[i], "");
-        }
-
-        function start() {
-            var component = Qt.createComponent("../../qml/main.qml");
-            compare(component.status, Component.Ready, component.errorString());
-            win = component.createObject(top);
-            // the headless screen is smaller than the design size, which would scale the scene
-            win.width = 1366;
-            win.height = 860;
-            win.eur = 91.79;
-            win.usd = 80.5;
-            win.title = App.title("");
-            tryCompare(win, "active", true);
-        }
-
-        function part(name) {
-            var found = findChild(win, name);
-            verify(found, "no " + name);
-            return found;
-        }
-
-        // the window builds its dialogs on first use: one not built yet is not shown
-        function shown(name) {
-            var found = findChild(win, name);
-            return found !== null && found.visible;
-        }
-
-        function dialogPart(dialogName, name) {
-            var found = findChild(part(dialogName), name);
-            verify(found, "no " + name + " in " + dialogName);
-            return found;
-        }
-
-        // the model items live in the menu's scroll area, not among the window's objects
-        function modelItem(rid) {
-            var found = findChild(part("modelMenu"), "model" + rid);
-            verify(found, "no model " + rid);
-            return found;
-        }
-
-        function click(name) {
-            mouseClick(part(name));
-        }
-
-        function typeInto(field, text) {
-            mouseClick(field);
-            // the first key after the click is not delivered here; let it be a harmless one
-            keyClick(Qt.Key_End);
-            field.selectAll();
-            keyClick(Qt.Key_Backspace);
-            for (var i = 0; i < text.length; ++i)
-                keyClick(text.charAt(i));
-        }
-
-        function acceptNewProject(client) {
-            click("new");
-            var dialog = part("projectDialog");
-            tryCompare(dialog, "visible", true);
-            if (client !== undefined)
-                typeInto(dialogPart("projectDialog", "nameField"), client);
-            mouseClick(dialogPart("projectDialog", "createButton"));
-            tryCompare(dialog, "visible", false);
         }
 
         // what the result panel does when a calculated radiator is added
@@ -93,22 +30,7 @@ Item {
             panel.changed();
         }
 
-        function cleanup() {
-            if (!win)
-                return;
-            var boxes = ["saveQuestion", "rateError", "loadError"];
-            for (var i = 0; i < boxes.length; ++i) {
-                var box = findChild(win, boxes[i]);
-                if (box && box.visible)
-                    box.click(StandardButton.Cancel);
-            }
-            win.destroy();
-            win = null;
-            wait(0);
-        }
-
         name: "MainWindow"
-        when: windowShown
 
         function test_first_start() {
             clearSettings();
@@ -333,7 +255,7 @@ Item {
         function test_currency_switch_with_rows_marks_project_modified() {
             clearSettings();
             start();
-            acceptNewProject();
+            newProject();
             addSpecRow();
             verify(win.needSave);
             win.needSave = false;
@@ -351,7 +273,7 @@ Item {
         function test_save_question_answers() {
             clearSettings();
             start();
-            acceptNewProject();
+            newProject();
             addSpecRow();
             verify(win.needSave);
             var dialog = part("projectDialog");
@@ -394,7 +316,7 @@ Item {
 
         function test_close_button() {
             start();
-            acceptNewProject();
+            newProject();
             addSpecRow();
             mouseClick(findChild(part("windowButtons"), "close"));
             tryCompare(part("saveQuestion"), "visible", true);
@@ -409,7 +331,7 @@ Item {
 
         function test_choosing_a_model() {
             start();
-            acceptNewProject();
+            newProject();
             mouseClick(modelItem(1));
             var info = part("info");
             compare(win.state, "calc");
@@ -437,7 +359,7 @@ Item {
 
         function test_accessories_view() {
             start();
-            acceptNewProject();
+            newProject();
             click("addons");
             compare(win.state, "addon");
             verify(part("addonsPanel").visible);
@@ -470,7 +392,7 @@ Item {
 
         function test_splitter_limits() {
             start();
-            acceptNewProject();
+            newProject();
             mouseClick(modelItem(0));
             var panel = part("resultPanel");
             compare(win.minY, part("modelMenu").y + 430);
@@ -490,7 +412,7 @@ Item {
         // maximised, dragged to its lowest, restored: the panel stays inside the window
         function test_splitter_follows_the_window_height() {
             start();
-            acceptNewProject();
+            newProject();
             mouseClick(modelItem(0));
             var panel = part("resultPanel");
             win.height = 1060;
@@ -513,7 +435,7 @@ Item {
         // cleared while scrolled down: the total row shows 0 as after clearing a short list
         function test_clear_scrolled_specification() {
             start();
-            acceptNewProject();
+            newProject();
             mouseClick(modelItem(0));
             for (var i = 0; i < 30; ++i)
                 addSpecRow();
@@ -561,7 +483,7 @@ Item {
         // the caption and what is added agree
         function test_click_elsewhere_ends_typing() {
             start();
-            acceptNewProject();
+            newProject();
             mouseClick(modelItem(0));
             var air = part("tempAirBox");
             var input = findChild(air, "input");

@@ -1,5 +1,6 @@
 import QtQuick 2.5
 import QtTest 1.1
+import "../support"
 
 // The totals under the project list in the real main window: radiators added through the
 // panel, an amount changed, a row removed, as the project list's own total follows them.
@@ -9,38 +10,13 @@ Item {
     width: 100
     height: 100
 
-    TestCase {
-        property var win: null
-
-        function part(name) {
-            var found = findChild(win, name);
-            verify(found, "no " + name);
-            return found;
-        }
-
-        function cleanup() {
-            if (win) {
-                win.destroy();
-                win = null;
-            }
-            wait(0);
-        }
+    MainWindowCase {
 
         name: "ProjectTotals"
-        when: windowShown
 
         function test_totals_follow_the_specification() {
-            var component = Qt.createComponent("../../qml/main.qml");
-            compare(component.status, Component.Ready, component.errorString());
-            win = component.createObject(top);
-            win.eur = 91.79;
-            win.usd = 80.5;
-            win.title = App.title("");
-            tryCompare(win, "active", true);
-            mouseClick(part("new"));
-            tryCompare(part("projectDialog"), "visible", true);
-            mouseClick(findChild(part("projectDialog"), "createButton"));
-            tryCompare(part("projectDialog"), "visible", false);
+            start();
+            newProject();
 
             // Orlanda 650/500 and Dorata 750/600, 3 sections each at 90/70/20: 358 W and 373 W,
             // 26.9 kg and 22.6 kg

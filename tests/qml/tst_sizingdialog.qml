@@ -1,5 +1,6 @@
 import QtQuick 2.5
 import QtTest 1.1
+import "../support"
 import "../../js/common.js" as Common
 
 // The sizing dialog in the real main window with the real App: opened from the parameter
@@ -10,31 +11,13 @@ Item {
     width: 100
     height: 100
 
-    TestCase {
-        property var win: null
+    MainWindowCase {
 
-        function part(name) {
-            var found = findChild(win, name);
-            verify(found, "no " + name);
-            return found;
-        }
-
-        function start() {
-            var component = Qt.createComponent("../../qml/main.qml");
-            compare(component.status, Component.Ready, component.errorString());
-            win = component.createObject(top);
-            win.eur = 91.79;
-            win.usd = 80.5;
-            win.title = App.title("");
-            tryCompare(win, "active", true);
-            mouseClick(part("new"));
-            var dialog = part("projectDialog");
-            tryCompare(dialog, "visible", true);
-            mouseClick(findChild(dialog, "createButton"));
-            tryCompare(dialog, "visible", false);
-            // Orlanda, the first model
-            mouseClick(findChild(part("modelMenu"), "model0"));
-            tryCompare(win, "state", "calc");
+        // a new project at Orlanda, the first model
+        function startAtOrlanda() {
+            start();
+            newProject();
+            chooseModel(0);
         }
 
         // The watts are put into the field and the search started by its button: the test
@@ -59,19 +42,10 @@ Item {
             fail("no second line");
         }
 
-        function cleanup() {
-            if (win) {
-                win.destroy();
-                win = null;
-            }
-            wait(0);
-        }
-
         name: "SizingDialog"
-        when: windowShown
 
         function test_double_click_fills_the_panel() {
-            start();
+            startAtOrlanda();
             // 5000 W takes a pair of nearly every type
             var dialog = openSizing("5000");
             tryVerify(function () { return dialog.shown.length > 2; });
@@ -97,7 +71,7 @@ Item {
         }
 
         function test_choose_button_takes_another_model_and_type() {
-            start();
+            startAtOrlanda();
             var dialog = openSizing("2000");
             tryVerify(function () { return dialog.shown.length > 0; });
             // the second line: Belvina's second type, another model and type than the panel's
@@ -120,7 +94,7 @@ Item {
         }
 
         function test_bad_input_and_close() {
-            start();
+            startAtOrlanda();
             var before = part("resultPanel").model.get(0).articul;
             var dialog = openSizing("abc");
             tryCompare(findChild(dialog.contentItem, "sizingMessage"), "text",

@@ -1,6 +1,7 @@
 import QtQuick 2.5
 import QtTest 1.1
 import QtQuick.Dialogs 1.2
+import "../support"
 
 // Undo and redo of the project list's edits in the real main window, by their keys: each
 // edit undone and redone gives back the rows, their amounts and the total, and marks the
@@ -11,22 +12,9 @@ Item {
     width: 100
     height: 100
 
-    TestCase {
-        property var win: null
-
-        function part(name) {
-            var found = findChild(win, name);
-            verify(found, "no " + name);
-            return found;
-        }
-
-        function cleanup() {
-            if (win) {
-                win.destroy();
-                win = null;
-            }
-            wait(0);
-        }
+    MainWindowCase {
+        eur: 100
+        usd: 80
 
         // articul and amount of every row, and the shown total
         function state() {
@@ -55,25 +43,7 @@ Item {
         function undo() { press(Qt.ControlModifier); }
         function redo() { press(Qt.ControlModifier | Qt.ShiftModifier); }
 
-        function start() {
-            var component = Qt.createComponent("../../qml/main.qml");
-            compare(component.status, Component.Ready, component.errorString());
-            win = component.createObject(top);
-            win.eur = 100;
-            win.usd = 80;
-            win.title = App.title("");
-            tryCompare(win, "active", true);
-        }
-
-        function newProject() {
-            mouseClick(part("new"));
-            tryCompare(part("projectDialog"), "visible", true);
-            mouseClick(findChild(part("projectDialog"), "createButton"));
-            tryCompare(part("projectDialog"), "visible", false);
-        }
-
         name: "Undo"
-        when: windowShown
 
         function test_each_edit_undone_and_redone() {
             start();

@@ -1,7 +1,7 @@
 // Runs the Quick Test files with the real application object published as "App", temporary
 // settings and the stub opener, and the same import paths the program uses.
 #include "kalvorapplication.h"
-#include "kalvorversion.h"
+#include "mainwindowharness.h"
 #include "testenvironment.h"
 
 #include <QApplication>
@@ -16,9 +16,7 @@ class QmlTestSetup : public QObject
 public slots:
     void applicationAvailable()
     {
-        QCoreApplication::setApplicationName(QStringLiteral("kalvor"));
-        QCoreApplication::setOrganizationName(QStringLiteral("dornvik"));
-        QCoreApplication::setApplicationVersion(QStringLiteral(KALVOR_VERSION));
+        MainWindowHarness::setApplicationIdentity();
         m_env.reset(new TestEnvironment);
     }
 

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonDocument>
-#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -311,18 +310,9 @@ private slots:
     void acceptedDialogPrintsThePage()
     {
         const QString pdf = m_env->path() + QStringLiteral("/dialog.pdf");
-        ModalAnswerer answerer([pdf](QWidget *w) {
-            auto *dialog = qobject_cast<QPrintDialog *>(w);
-            if (!dialog)
-                return;
-            // No printer here: the dialog offers printing into a file, as on a bare desktop.
-            if (auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename")))
-                file->setText(pdf);
-            dialog->printer()->setOutputFileName(pdf);
-            dialog->accept();
-        });
+        QScopedPointer<ModalAnswerer> answerer(ModalAnswerer::printIntoPdf(pdf));
         QVERIFY(ReportPrinter::print(threeRowProject()));
-        QVERIFY(answerer.answered());
+        QVERIFY(answerer->answered());
         QVERIFY(pdfText(pdf).contains(QStringLiteral("Особняк на Лесной")));
     }
 

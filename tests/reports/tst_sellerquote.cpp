@@ -2,16 +2,14 @@
 // and banner of the printed page; without them the maker's stay, and a logo that cannot be read
 // gives the maker's banner.
 #include "kalvorapplication.h"
+#include "mainwindowharness.h"
 #include "modalanswerer.h"
 #include "reports/reportprinter.h"
 #include "reports/sellerdetails.h"
 #include "testenvironment.h"
 
 #include <QImage>
-#include <QLineEdit>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QProcess>
 #include <QtTest>
 
@@ -60,8 +58,7 @@ class TestSellerQuote : public QObject
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setApplicationName(QStringLiteral("kalvor"));
-        QCoreApplication::setOrganizationName(QStringLiteral("dornvik"));
+        MainWindowHarness::setApplicationIdentity();
         m_env.reset(new TestEnvironment);
         QImage logo(300, 100, QImage::Format_RGB32);
         logo.fill(QColor("#2a6f97"));
@@ -132,17 +129,9 @@ private slots:
         QCOMPARE(record.value("bannerText").toString(), name.isEmpty() ? "KALVOR" : name);
 
         const QString pdf = m_env->path() + QStringLiteral("/%1.pdf").arg(QTest::currentDataTag());
-        ModalAnswerer answerer([pdf](QWidget *w) {
-            auto *dialog = qobject_cast<QPrintDialog *>(w);
-            if (!dialog)
-                return;
-            if (auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename")))
-                file->setText(pdf);
-            dialog->printer()->setOutputFileName(pdf);
-            dialog->accept();
-        });
+        QScopedPointer<ModalAnswerer> answerer(ModalAnswerer::printIntoPdf(pdf));
         QVERIFY(app->print(project()));
-        QVERIFY(answerer.answered());
+        QVERIFY(answerer->answered());
         const QString text = run("pdftotext", {pdf, "-"});
         for (const QString &line : shown)
             QVERIFY2(text.contains(line), qPrintable(line + " missing in: " + text));

@@ -2,6 +2,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 
 ModalAnswerer::ModalAnswerer(Handler handler, QObject *parent)
     : QObject(parent), m_handler(std::move(handler))
@@ -25,6 +30,59 @@ ModalAnswerer *ModalAnswerer::pressButton(QMessageBox::StandardButton button, QO
             box->reject();
     };
     return answerer;
+}
+
+ModalAnswerer *ModalAnswerer::typePath(const QString &path, QObject *parent)
+{
+    return new ModalAnswerer([path](QWidget *w) { answerFileDialog(w, path); }, parent);
+}
+
+void ModalAnswerer::answerFileDialog(QWidget *w, const QString &path)
+{
+    auto *dialog = qobject_cast<QFileDialog *>(w);
+    if (!dialog)
+        return;
+    auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    auto *buttons = dialog->findChild<QDialogButtonBox *>();
+    if (path.isEmpty() || !edit || !buttons) {
+        dialog->reject();
+        return;
+    }
+    // pasted in one piece: typed character by character, every folder on the way would stay
+    // selected in the list and be taken instead of the path
+    edit->setText(path);
+    for (QAbstractButton *button : buttons->buttons()) {
+        if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) {
+            button->click();
+            return;
+        }
+    }
+    dialog->reject();
+}
+
+ModalAnswerer *ModalAnswerer::printIntoPdf(const QString &pdf, QObject *parent,
+                                           std::function<void()> accepting)
+{
+    return new ModalAnswerer(
+        [pdf, accepting](QWidget *w) {
+            if (!qobject_cast<QPrintDialog *>(w))
+                return;
+            if (accepting)
+                accepting();
+            answerPrintDialog(w, pdf);
+        },
+        parent);
+}
+
+void ModalAnswerer::answerPrintDialog(QWidget *w, const QString &pdf)
+{
+    auto *dialog = qobject_cast<QPrintDialog *>(w);
+    if (!dialog)
+        return;
+    if (auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename")))
+        file->setText(pdf);
+    dialog->printer()->setOutputFileName(pdf);
+    dialog->accept();
 }
 
 void ModalAnswerer::poll()

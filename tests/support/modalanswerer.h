@@ -18,6 +18,16 @@ public:
     // Presses a standard button of the next message box and remembers its title and text.
     static ModalAnswerer *pressButton(QMessageBox::StandardButton button,
                                       QObject *parent = nullptr);
+    // Types the path into the next of Qt's own file dialogs and confirms it; cancels the dialog
+    // when the path is empty.
+    static ModalAnswerer *typePath(const QString &path, QObject *parent = nullptr);
+    // Accepts the next print dialog into that PDF file: no printer here, so the dialog prints
+    // into a file, as on a bare desktop. `accepting` runs just before the dialog is accepted.
+    static ModalAnswerer *printIntoPdf(const QString &pdf, QObject *parent = nullptr,
+                                       std::function<void()> accepting = nullptr);
+    // The same answers for one file dialog or print dialog, for a handler of its own.
+    static void answerFileDialog(QWidget *dialog, const QString &path);
+    static void answerPrintDialog(QWidget *dialog, const QString &pdf);
 
     bool answered() const { return m_answered; }
     QString title() const { return m_title; }

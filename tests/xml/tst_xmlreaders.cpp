@@ -1,10 +1,11 @@
 // Both readers of outside XML (the bank's rates reply and the update manifest) against
 // documents shaped to crash or exhaust a DOM parser.
+#include "mainwindowharness.h"
 #include "rates/jcbrcurrency.h"
 #include "updater/qupdater.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
+#include <ctime>
 #include <sys/resource.h>
 
 namespace {
@@ -63,8 +64,7 @@ class TestXmlReaders : public QObject
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setApplicationName(QStringLiteral("kalvor"));
-        QCoreApplication::setOrganizationName(QStringLiteral("dornvik"));
+        MainWindowHarness::setApplicationIdentity();
     }
 
     void hostileDocumentsAreRefusedQuickly_data()
@@ -113,11 +113,12 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, accepted);
         const long peakBefore = peakKilobytes();
-        QElapsedTimer clock;
-        clock.start();
+        const std::clock_t started = std::clock();
         QCOMPARE(read(reader, bytes), accepted);
-        // Generous bounds: a parser that expands or recurses takes minutes and gigabytes.
-        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        // Generous bounds: a parser that expands or recurses takes minutes and gigabytes. The
+        // process's own processor time, which a busy machine does not stretch.
+        const long cpuMs = long((std::clock() - started) * 1000 / CLOCKS_PER_SEC);
+        QVERIFY2(cpuMs < 5000, qPrintable(QString::number(cpuMs)));
         const long grownKb = peakKilobytes() - peakBefore;
         QVERIFY2(grownKb < 200 * 1024, qPrintable(QString::number(grownKb)));
     }

@@ -49,7 +49,7 @@ export QT_QPA_PLATFORM=offscreen
 export KALVOR_SOURCE_DIR=$(winpath "$REPO")
 
 failed=0
-for test in tst_comexcelexport tst_comwordexport; do
+for test in tst_comexcelexport tst_comwordexport tst_comfillerfailures; do
     echo "== $test"
     status=0
     # Qt Test writes into a file: Wine loses a console program's piped output here.
