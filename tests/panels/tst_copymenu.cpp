@@ -80,7 +80,8 @@ private slots:
         QMenu *menu = KalvorApplication::instance()->menu();
         QTest::mouseClick(m_view.data(), Qt::RightButton, {},
                           amount->mapToScene(QPointF(2, 2)).toPoint());
-        QTest::qWait(100);
+        // the menu would have popped up inside the press
+        QVERIFY(MainWindowHarness::painted(m_view.data()));
         QVERIFY(!menu->isVisible());
         // the press on the margin still makes the row current
         QCOMPARE(table()->property("current").toInt(), 0);

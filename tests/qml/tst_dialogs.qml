@@ -199,7 +199,9 @@ Item {
                 tryCompare(dialog, "x", x0 + 30);
                 tryCompare(dialog, "y", y0 + 20);
             } else {
-                wait(50);
+                // the press and the move have been handled and painted
+                dialog.update();
+                verify(waitForRendering(ground, 20000), "no frame");
                 compare(dialog.x, x0);
                 compare(dialog.y, y0);
             }

@@ -286,7 +286,7 @@ Item {
             verify(!dialog.visible);
             question.click(StandardButton.Cancel);
             tryCompare(question, "visible", false);
-            wait(50);
+            settled();
             verify(!dialog.visible);
             verify(win.needSave);
 

@@ -133,8 +133,8 @@ Item {
             compare(findChild(addons, "body").x, 1);
             var icon = findChild(addons, "icon");
             var first = icon.rotation;
-            wait(300);
-            verify(icon.rotation !== first, "the icon spins while checked");
+            tryVerify(function() { return icon.rotation !== first; }, 5000,
+                      "the icon spins while checked");
             mouseClick(addons);
             verify(!menu.addonsSelected);
             compare(addonsSpy.count, 2);

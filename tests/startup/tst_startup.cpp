@@ -164,8 +164,10 @@ private slots:
             QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
             QCOMPARE(probe.exitCode(), 1);
         }
-        QTest::qWait(200);
-        QVERIFY(!updateServer.hasPendingConnections());
+        // a connection the probe made before it ended waits in the server's backlog
+        bool timedOut = false;
+        QVERIFY(!updateServer.waitForNewConnection(0, &timedOut));
+        QVERIFY(timedOut);
         initTestCase();
     }
 

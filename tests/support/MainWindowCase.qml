@@ -54,6 +54,12 @@ TestCase {
         finish();
     }
 
+    // Everything the last input queued has run and the window has painted the outcome.
+    function settled() {
+        win.update();
+        verify(waitForRendering(win.contentItem, 20000), "the window did not paint");
+    }
+
     function part(name) {
         var found = findChild(win, name);
         verify(found, "no " + name);

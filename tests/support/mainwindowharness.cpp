@@ -141,16 +141,16 @@ bool MainWindowHarness::key(QWindow *window, int key, Qt::KeyboardModifiers modi
     return true;
 }
 
-bool MainWindowHarness::settled() const
+bool MainWindowHarness::painted(QQuickWindow *window)
 {
     QCoreApplication::processEvents();
-    if (!m_window || !m_window->isExposed())
+    if (!window || !window->isExposed())
         return true;
-    bool painted = false;
+    bool swapped = false;
     const auto connection =
-        connect(m_window, &QQuickWindow::frameSwapped, this, [&painted] { painted = true; });
-    m_window->update();
-    const bool done = QTest::qWaitFor([&painted] { return painted; }, stepTimeout);
+        connect(window, &QQuickWindow::frameSwapped, window, [&swapped] { swapped = true; });
+    window->update();
+    const bool done = QTest::qWaitFor([&swapped] { return swapped; }, stepTimeout);
     disconnect(connection);
     QCoreApplication::processEvents();
     return done;

@@ -46,7 +46,8 @@ public:
     // A key pressed and released in that window once it holds the keyboard.
     static bool key(QWindow *window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Everything the last input queued has run and the window has painted the outcome.
-    bool settled() const;
+    bool settled() const { return painted(m_window); }
+    static bool painted(QQuickWindow *window);
 
     // "Новый проект" accepted as the dialog proposes it: the model menu shows.
     bool newProject();
