@@ -2,6 +2,7 @@
 // starts inside the screen with every control reachable, carries its icon, and lets the
 // window manager move and resize it.
 #include "desktop.h"
+#include "refusedport.h"
 #include "testenvironment.h"
 #include "x11windows.h"
 
@@ -42,6 +43,7 @@ private:
     static QPoint onScreen(const QRect &window, const QPoint &scenePoint);
 
     TestEnvironment m_env;
+    RefusedPort m_refused;
     QScopedPointer<QProcess> m_windowManager;
     QScopedPointer<QProcess> m_program;
 };
@@ -61,10 +63,11 @@ void TestDesktopScreens::initTestCase()
     // No network: the built-in rates at once, and no update question.
     QSettings settings(m_env.configHome() + QStringLiteral("/dornvik/kalvor.conf"),
                        QSettings::IniFormat);
-    settings.setValue(QStringLiteral("rates/url"), QStringLiteral("http://127.0.0.1:9"));
+    // a port of this process that takes no connection: refused at once, whatever runs here
+    settings.setValue(QStringLiteral("rates/url"), m_refused.url());
     settings.setValue(QStringLiteral("rates/timeout"), 300);
     settings.setValue(QStringLiteral("update/url"),
-                      QStringLiteral("http://127.0.0.1:9/download/kalvor/kalvor.xml"));
+                      m_refused.url() + QStringLiteral("/download/kalvor/kalvor.xml"));
     settings.sync();
 }
 
