@@ -66,6 +66,29 @@ function hasRows() {
 function resultChanged() {
     mainWindow.needSave = hasRows();
     updateMenuEnabling();
+    projectChanged();
+}
+
+// The recovery copy follows a changed project a few seconds after its last change, and goes
+// once the project is saved or given up.
+function projectChanged() {
+    if (mainWindow.needSave)
+        recoveryTimer.restart();
+}
+
+function needSaveChanged() {
+    if (mainWindow.needSave) {
+        recoveryTimer.restart();
+    } else {
+        recoveryTimer.stop();
+        App.dropRecoveryCopy();
+    }
+}
+
+function writeRecoveryCopy() {
+    recoveryTimer.stop();
+    if (mainWindow.needSave && hasOptions())
+        App.writeRecoveryCopy(prepareData(true), mainWindow.fileName, mainWindow.fileStamp);
 }
 
 function updateMenuEnabling() {
@@ -96,6 +119,9 @@ function ready() {
         code = 0;
     setCurrency(code);
     updateAddonPrices();
+    // asked once the window shows, before anything the command line opens
+    if (!recoveryOffered)
+        Qt.callLater(offerRecovery);
 }
 
 function sceneCompleted() {
@@ -315,12 +341,17 @@ function openProjectFile(name) {
 // True when the project went into a file; false when the user cancelled or the write failed.
 function saveProject() {
     endEditing();
-    var name = mainWindow.fileName;
-    if (name === "") {
-        name = App.getSaveFileName(PROJECT_FILE_CAPTION);
-        if (name === "")
-            return false;
-    }
+    if (mainWindow.fileName === "")
+        return saveProjectAs();
+    return save(mainWindow.fileName);
+}
+
+// Into a file the user names, which becomes the project's file.
+function saveProjectAs() {
+    endEditing();
+    var name = App.getSaveFileName(PROJECT_FILE_CAPTION);
+    if (name === "")
+        return false;
     return save(name);
 }
 
@@ -439,13 +470,6 @@ function prepareData(inEuro) {
     return record;
 }
 
-function showSaveError(name) {
-    mainWindow.build(saveErrorLoader);
-    saveError.text = "Не удалось записать файл проекта\n" + name
-            + "\nИзменения не сохранены, проект остается открытым.";
-    saveError.open();
-}
-
 // Another window (or program) may have written the file since this one read or wrote it.
 function overwriteAllowed(name) {
     if (name !== mainWindow.fileName || mainWindow.fileStamp === "")
@@ -467,8 +491,8 @@ function save(name) {
     if (!overwriteAllowed(name))
         return false;
     if (!App.save(name, prepareData(true))) {
-        showSaveError(name);
-        return false;
+        // a read-only file, a full disk, a folder gone: the edits can still go elsewhere
+        return App.offerSaveAs(name) && saveProjectAs();
     }
     mainWindow.fileStamp = App.fileStamp(name);
     mainWindow.fileName = name;
@@ -516,9 +540,40 @@ function readHeader(record) {
 function load(name) {
     var record = App.load(name);
     if (typeof record === "string") {
-        showLoadError(record);
+        // a file that a kill left damaged may have its project in a recovery copy
+        if (!restoreRecoveryCopy(name))
+            showLoadError(record);
         return;
     }
+    showRecord(record, name, App.fileStamp(name));
+}
+
+// A copy that a program left behind when it ended without saving or giving up its changes:
+// for that file, or for any project with "". True when it was brought back, modified.
+function restoreRecoveryCopy(fileName) {
+    var copy = App.recoveredProject(fileName);
+    if (!copy.record)
+        return false;
+    showRecord(copy.record, copy.fileName, copy.fileStamp);
+    menuBar.setEnabled("addons", true);
+    updateMenuEnabling();
+    mainWindow.needSave = true;
+    return true;
+}
+
+// Offered once, when the window is ready.
+var recoveryOffered = false;
+
+function offerRecovery() {
+    if (recoveryOffered)
+        return;
+    recoveryOffered = true;
+    restoreRecoveryCopy("");
+}
+
+// The project of a record read from a file (or a recovery copy): `name` becomes the window's
+// file with the stamp it had.
+function showRecord(record, name, stamp) {
     readHeader(record);
     mainWindow.options = record;
     mainWindow.build(resultPanelLoader);
@@ -554,7 +609,7 @@ function load(name) {
     mainWindow.state = "calc";
     mainWindow.needSave = false;
     mainWindow.fileName = name;
-    mainWindow.fileStamp = App.fileStamp(name);
+    mainWindow.fileStamp = stamp;
     results.currentTab = 1;
     if (problem !== "") {
         showLoadError(problem);

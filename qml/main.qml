@@ -41,7 +41,6 @@ Window {
     property alias saveQuestion: saveQuestionLoader.item
     property alias sellerDialog: sellerDialogLoader.item
     property alias aboutDialog: aboutDialogLoader.item
-    property alias saveError: saveErrorLoader.item
     property alias sizingDialog: sizingDialogLoader.item
     // a model is chosen on the calculation screen: its parameters show and the information
     // column slides in
@@ -70,6 +69,9 @@ Window {
     function leaveProject() {
         Main.leaveProject(function() { leaveAnswered(true); }, function() { leaveAnswered(false); });
     }
+    // For the host, when the system ends the program at once: the changed project's recovery
+    // copy is written now.
+    function writeRecoveryCopy() { Main.writeRecoveryCopy(); }
     function sellerAccepted(details) { Dealer.sellerAccepted(details); }
     function sizingChosen(line) { Main.sizingChosen(line); }
     // A part that a flow needs now: built at once, or finished at once when it is being built
@@ -152,6 +154,7 @@ Window {
     onNeedSaveChanged: {
         updateTitle();
         menuBar.setEnabled("save", needSave);
+        Main.needSaveChanged();
     }
     onFileNameChanged: updateTitle()
     onWidthChanged: fitScene()
@@ -223,6 +226,7 @@ Window {
         onActionNewProject: Main.checkSaveAndRun(Main.newProject)
         onActionOpenProject: Main.checkSaveAndRun(Main.openProject)
         onActionSaveProject: Main.saveProject()
+        onActionSaveProjectAs: Main.saveProjectAs()
         onActionExport: Main.exportTo(index)
         onActionPrint: Main.printProject()
         onActionCurrency: Main.changeCurrency()
@@ -334,6 +338,7 @@ Window {
 
     MenuShortcuts {
         menu: menuBar
+        hasProject: mainWindow.options !== undefined && mainWindow.options !== null
         enabled: mainWindow.active && !mainWindow.dialogShown()
     }
 
@@ -416,6 +421,14 @@ Window {
         onLoaded: mainWindow.updateAddonPrices()
     }
 
+    // the recovery copy of a changed project, a few seconds after its last change
+    Timer {
+        id: recoveryTimer
+
+        interval: 3000
+        onTriggered: Main.writeRecoveryCopy()
+    }
+
     Loader {
         id: projectDialogLoader
 
@@ -449,13 +462,6 @@ Window {
 
         active: false
         source: "parts/SaveQuestionPart.qml"
-    }
-
-    Loader {
-        id: saveErrorLoader
-
-        active: false
-        source: "parts/SaveErrorPart.qml"
     }
 
     Loader {

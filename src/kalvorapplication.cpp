@@ -3,6 +3,7 @@
 #include "platform/shellopener.h"
 #include "projectfile.h"
 #include "projecthistory.h"
+#include "recoverycopy.h"
 #include "rates/jcbrcurrency.h"
 #include "reports/exportdispatcher.h"
 #include "reports/reportprinter.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
@@ -22,9 +24,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeySequence>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QSettings>
 
 #include <cmath>
@@ -54,7 +58,7 @@ KalvorApplication::KalvorApplication(QObject *parent)
     : QObject(parent),
       settings(new QSettings(QSettings::NativeFormat, QSettings::UserScope,
                              QStringLiteral("dornvik"), QStringLiteral("kalvor"), this)),
-      rates(new JCbrCurrency(this)), popupMenu(new QMenu)
+      rates(new JCbrCurrency(this)), popupMenu(new QMenu), recovery(new RecoveryCopy(this))
 {
     QAction *copy = popupMenu->addAction(tr("Копировать"), this, &KalvorApplication::copyAction);
     copy->setShortcut(QKeySequence());
@@ -246,10 +250,64 @@ QVariant KalvorApplication::value(QString key)
 
 bool KalvorApplication::save(QString filename, QVariant v)
 {
-    const bool saved = ProjectFile::save(filename, v);
+    // A file rewritten in place would hold neither version after a kill in the middle: the
+    // recovery copy holds the new one until the write is done and the window drops it.
+    const bool saved = ProjectFile::save(filename, v, [&] {
+        recovery->write(v, QFileInfo(filename).absoluteFilePath(), QString());
+    });
     if (saved)
         ProjectHistory(settings).remember(filename);
     return saved;
+}
+
+bool KalvorApplication::offerSaveAs(QString filename)
+{
+    QMessageBox box(QMessageBox::Critical, tr("Ошибка сохранения файла"),
+                    tr("Не удалось записать файл проекта\n%1\nИзменения не сохранены, проект "
+                       "остается открытым.")
+                        .arg(QDir::toNativeSeparators(filename)));
+    QPushButton *saveAs = box.addButton(tr("Сохранить как…"), QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Close);
+    box.setDefaultButton(saveAs);
+    box.exec();
+    return box.clickedButton() == saveAs;
+}
+
+bool KalvorApplication::writeRecoveryCopy(QVariant record, QString filename, QString fileStamp)
+{
+    return recovery->write(record, filename, fileStamp);
+}
+
+void KalvorApplication::dropRecoveryCopy()
+{
+    recovery->drop();
+}
+
+QVariantMap KalvorApplication::recoveredProject(QString filename)
+{
+    const RecoveryCopy::Found copy = recovery->adoptOrphan(filename);
+    if (copy.path.isEmpty())
+        return {};
+    const QJsonObject record = copy.record.toJsonObject();
+    const QString title = record.value(QStringLiteral("title")).toVariant().toString();
+    const QString number = record.value(QStringLiteral("number")).toVariant().toString();
+    QString details = tr("«%1 №%2», изменен %3")
+                          .arg(title.left(200), number.left(20),
+                               QLocale().toString(copy.written, QStringLiteral("dd.MM.yyyy HH:mm")));
+    if (!copy.projectFile.isEmpty())
+        details += QLatin1Char('\n') + QDir::toNativeSeparators(copy.projectFile);
+    QMessageBox box(QMessageBox::Question, tr("Несохраненный проект"),
+                    tr("Восстановить несохраненный проект?"), QMessageBox::Yes | QMessageBox::No);
+    box.setInformativeText(details);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Yes);
+    if (box.exec() != QMessageBox::Yes) {
+        recovery->drop();
+        return {};
+    }
+    return {{QStringLiteral("record"), scriptRecord(copy.record)},
+            {QStringLiteral("fileName"), copy.projectFile},
+            {QStringLiteral("fileStamp"), copy.fileStamp}};
 }
 
 QVariant KalvorApplication::load(QString filename)
@@ -258,6 +316,11 @@ QVariant KalvorApplication::load(QString filename)
     // a message in place of a project: the file did not open
     if (record.type() != QVariant::String)
         ProjectHistory(settings).remember(filename);
+    return scriptRecord(record);
+}
+
+QVariant KalvorApplication::scriptRecord(const QVariant &record)
+{
     // The engine turns a key "__proto__" into the object's prototype; the script's own JSON
     // reader keeps it as a key like any other.
     QJSEngine *engine = qjsEngine(this);

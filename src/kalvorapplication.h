@@ -14,6 +14,7 @@ class QMenu;
 class QProgressDialog;
 class QSettings;
 class JCbrCurrency;
+class RecoveryCopy;
 
 // The scene's one gateway to the host, published to it as "App".
 class KalvorApplication : public QObject
@@ -88,6 +89,16 @@ public:
     Q_INVOKABLE QString fileStamp(QString filename);
     // Asks whether to overwrite a project file that changed since this window used it.
     Q_INVOKABLE bool confirmOverwrite(QString filename);
+    // The box of a failed save; true when the user chooses to save into another file.
+    Q_INVOKABLE bool offerSaveAs(QString filename);
+    // A copy of the changed project in the user's private data folder, kept until the project
+    // is saved or given up; a copy left by a program that ended without either is offered at
+    // the next start, and when its own file turns out damaged.
+    Q_INVOKABLE bool writeRecoveryCopy(QVariant record, QString filename, QString fileStamp);
+    Q_INVOKABLE void dropRecoveryCopy();
+    // The copy left for that file (for any project with ""), once the user has chosen to bring
+    // it back: {record, fileName, fileStamp}. Empty when there is none or the user gives it up.
+    Q_INVOKABLE QVariantMap recoveredProject(QString filename);
 
     QProgressDialog *progressDialog() const { return progress; }
     QMenu *menu() const { return popupMenu; }
@@ -100,8 +111,11 @@ private:
     QString currentCellText;
     QString currentTableText;
     QAction *copyTable = nullptr;
+    RecoveryCopy *recovery;
 
     QVariantMap withSupplier(const QVariantMap &record);
+    // A project record as the scene's scripts take it.
+    QVariant scriptRecord(const QVariant &record);
 
     QPointer<QObject> window;
     QEventLoop *leaveLoop = nullptr;

@@ -3,6 +3,7 @@
 #include "kalvorapplication.h"
 #include "kalvorversion.h"
 #include "platform/scenerenderer.h"
+#include "platform/terminationwatcher.h"
 #include "settingsfile.h"
 #include "updater/qupdater.h"
 
@@ -198,11 +199,26 @@ int kalvorMain(int argc, char *argv[], const QUrl &mainScene)
             Qt::QueuedConnection);
     }
 
+    // Ended by the system (a logout, a shutdown, a closed terminal): no question can be asked,
+    // so a changed project's recovery copy is written now and kept for the next start.
+    bool terminated = false;
+    TerminationWatcher watcher;
+    QObject::connect(&watcher, &TerminationWatcher::terminationRequested, app, [&] {
+        terminated = true;
+        QMetaObject::invokeMethod(root, "writeRecoveryCopy");
+        QCoreApplication::quit();
+    });
+    QObject::connect(app, &QGuiApplication::commitDataRequest, root,
+                     [root] { QMetaObject::invokeMethod(root, "writeRecoveryCopy"); });
+
     // Run. A window closed while the splash was still up leaves nothing to run for; the
     // event loop would wait for a window that no longer exists.
     splash->hide();
     auto *window = qobject_cast<QWindow *>(root);
     const int result = (window && !window->isVisible()) ? 0 : QApplication::exec();
+    // A program that ends by its own way out has had its project saved or given up.
+    if (!terminated)
+        kalvor->dropRecoveryCopy();
 
     // Teardown in order; the application object outlives this routine.
     teardown(updater);

@@ -103,14 +103,20 @@ bool writeInPlace(const QString &fileName, const QByteArray &bytes)
 
 } // namespace
 
-bool ProjectFile::save(const QString &fileName, const QVariant &data)
+bool ProjectFile::save(const QString &fileName, const QVariant &data,
+                       const std::function<void()> &beforeInPlace)
 {
     const QByteArray bytes = serialize(data);
     QSaveFile file(fileName);
     // Unbuffered: a short write in the final flush would not make commit() fail, and the
     // earlier file would be replaced by a cut-off one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        if (!QFileInfo(fileName).isFile())
+            return false;
+        if (beforeInPlace)
+            beforeInPlace();
         return writeInPlace(fileName, bytes);
+    }
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         file.commit();

@@ -15,6 +15,11 @@ Rectangle {
         { text: "MS Word", image: "qrc:///img/menu/word.png" },
         { text: "OO Calc", image: "qrc:///img/menu/oo-calc.png" }
     ]
+    // behind the arrow of "Сохранить"
+    readonly property var saveTargets: [
+        { text: "Сохранить", image: "qrc:///img/menu/save.png" },
+        { text: "Сохранить как…", image: "qrc:///img/menu/save-as.png" }
+    ]
     // behind "Помощь", laid out like the export drop-down
     readonly property var helpTargets: [
         { text: "Руководство пользователя", image: "qrc:///img/menu/guide.png" },
@@ -28,6 +33,7 @@ Rectangle {
     signal actionNewProject()
     signal actionOpenProject()
     signal actionSaveProject()
+    signal actionSaveProjectAs()
     signal actionExport(int index)
     signal actionAddons()
     signal actionPrint()
@@ -166,12 +172,19 @@ Rectangle {
         }
 
         MenuButton {
+            id: saveButton
+
             objectName: "save"
             image: "save"
             text: "Сохранить"
-            tooltip: "Сохранить проект (Ctrl+S)"
+            tooltip: "Сохранить проект (Ctrl+S); стрелка: сохранить как (Ctrl+Shift+S)"
             fontFamily: fonts.fontRobotoMedium
-            onClicked: menu.actionSaveProject()
+            split: true
+            onClicked: {
+                checked = false;
+                menu.actionSaveProject();
+            }
+            onMenuRequested: checked = !checked
         }
 
         MenuButton {
@@ -231,66 +244,41 @@ Rectangle {
         }
     }
 
-    MouseArea {
-        objectName: "exportCatcher"
-        x: exportMenu.x - (menu.sceneItem ? menu.sceneItem.width : 0)
-        y: exportMenu.y - (menu.sceneItem ? menu.sceneItem.height : 0)
-        width: 2 * (menu.sceneItem ? menu.sceneItem.width : 0)
-        height: 2 * (menu.sceneItem ? menu.sceneItem.height : 0)
-        z: 1024
-        enabled: exportButton.checked
-        onPressed: exportButton.checked = false
+    DropDownMenu {
+        objectName: "saveMenu"
+        button: saveButton
+        x: buttonRow.x + saveButton.x
+        y: buttonRow.y + saveButton.height
+        itemHeight: menu.itemHeight
+        entries: menu.saveTargets
+        entryName: "saveEntry"
+        fontFamily: fonts.fontRobotoMedium
+        hostWindow: menu.hostWindow
+        onChosen: index === 0 ? menu.actionSaveProject() : menu.actionSaveProjectAs()
     }
 
-    Item {
-        id: exportMenu
-
+    DropDownMenu {
         objectName: "exportMenu"
+        button: exportButton
         x: buttonRow.x + exportButton.x
         y: buttonRow.y + exportButton.height
         width: 200
-        height: exportButton.checked ? 3 * menu.itemHeight + 4 : 0
-        visible: height > 24
-        clip: true
-        z: 1025
-
-        Behavior on height {
-            NumberAnimation { duration: 400; easing.type: Easing.OutBounce }
-        }
-
-        Column {
-            Repeater {
-                model: menu.exportTargets
-
-                ExportEntry {
-                    objectName: "exportEntry" + index
-                    text: modelData.text
-                    fontFamily: fonts.fontRobotoMedium
-                    image: modelData.image
-                    height: menu.itemHeight
-                    onClicked: {
-                        exportButton.checked = false;
-                        menu.actionExport(index);
-                    }
-                }
-            }
-
-            Image {
-                width: 200
-                height: 4
-                source: "qrc:///img/menu-groundfooter.png"
-                fillMode: Image.TileHorizontally
-            }
-        }
+        itemHeight: menu.itemHeight
+        entries: menu.exportTargets
+        entryName: "exportEntry"
+        fontFamily: fonts.fontRobotoMedium
+        hostWindow: menu.hostWindow
+        onChosen: menu.actionExport(index)
     }
 
-    HelpMenu {
+    DropDownMenu {
         objectName: "helpMenu"
         button: helpButton
         x: buttonRow.x + helpButton.x
         y: buttonRow.y + helpButton.height
         itemHeight: menu.itemHeight
         entries: menu.helpTargets
+        entryName: "helpEntry"
         fontFamily: fonts.fontRobotoMedium
         hostWindow: menu.hostWindow
         onChosen: menu.actionHelp(index)

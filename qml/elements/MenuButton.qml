@@ -16,12 +16,15 @@ Item {
     property bool checked: false
     property bool rotated: true
     property bool submenu: false
+    // a button that acts at once and also has a drop-down: its arrow or a right click opens it
+    property bool split: false
     property int offset: 0
     readonly property string stateSuffix: !enabled ? "-d" : (selected ? "-s" : "")
     readonly property real turn: checked && submenu ? 180 : 0
     readonly property bool spinning: checked && rotated
 
     signal clicked()
+    signal menuRequested()
 
     // a checked button stays sunk
     function requestOffset(value) {
@@ -118,6 +121,16 @@ Item {
         onTriggered: icon.rotation = (Date.now() - started) % 10000 * 0.036
     }
 
+    Text {
+        objectName: "splitArrow"
+        x: button.width - width - 2 + button.offset
+        y: button.height - height - 2 + button.offset
+        visible: button.split
+        text: "\u25be"
+        color: button.enabled ? "white" : "gray"
+        font.pointSize: 14
+    }
+
     HoverTip {
         id: tip
 
@@ -128,9 +141,12 @@ Item {
     MouseArea {
         id: mouseArea
 
+        property bool menuPress: false
+
         objectName: "mouseArea"
         anchors.fill: parent
         hoverEnabled: true
+        acceptedButtons: button.split ? Qt.LeftButton | Qt.RightButton : Qt.LeftButton
         onEntered: {
             button.selected = true;
             button.requestOffset(-1);
@@ -144,12 +160,21 @@ Item {
         onPressed: {
             tip.hide();
             button.requestOffset(1);
+            // on a split button a press on the arrow's corner, or of the right button, is
+            // for the drop-down
+            menuPress = button.split && (mouse.button === Qt.RightButton
+                                         || (mouse.x > button.width - 30
+                                             && mouse.y > button.height - 30));
         }
         // acts wherever the pointer is let go
         onReleased: {
+            button.requestOffset(-1);
+            if (menuPress) {
+                button.menuRequested();
+                return;
+            }
             if (button.checkable)
                 button.checked = !button.checked;
-            button.requestOffset(-1);
             button.clicked();
         }
     }

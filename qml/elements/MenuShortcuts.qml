@@ -5,6 +5,8 @@ Item {
     id: shortcuts
 
     property Item menu: null
+    // a project is open: it can be saved into another file even when unchanged
+    property bool hasProject: false
 
     Shortcut {
         objectName: "newShortcut"
@@ -25,6 +27,13 @@ Item {
         sequence: "Ctrl+S"
         enabled: shortcuts.enabled && shortcuts.menu.buttonEnabled("save")
         onActivated: shortcuts.menu.actionSaveProject()
+    }
+
+    Shortcut {
+        objectName: "saveAsShortcut"
+        sequence: "Ctrl+Shift+S"
+        enabled: shortcuts.enabled && shortcuts.hasProject
+        onActivated: shortcuts.menu.actionSaveProjectAs()
     }
 
     Shortcut {

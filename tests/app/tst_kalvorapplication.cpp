@@ -66,6 +66,11 @@ private slots:
             "aboutInfo()",
             "fileStamp(QString)",
             "confirmOverwrite(QString)",
+            // saving elsewhere after a failed save, and the recovery copy
+            "offerSaveAs(QString)",
+            "writeRecoveryCopy(QVariant,QString,QString)",
+            "dropRecoveryCopy()",
+            "recoveredProject(QString)",
         };
         const QMetaObject &mo = KalvorApplication::staticMetaObject;
         QStringList actual;

@@ -6,6 +6,7 @@
 #include "testenvironment.h"
 #include "x11windows.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
@@ -95,6 +96,8 @@ void TestDesktopScreens::startProgram(const Desktop &desktop)
                        QSettings::IniFormat);
     settings.remove(QStringLiteral("project"));
     settings.sync();
+    // the row before ended the program by a kill, which leaves its project to be recovered
+    QDir(m_env.dataHome()).removeRecursively();
 
     m_windowManager.reset(new QProcess);
     QProcessEnvironment env = m_env.processEnvironment();
@@ -182,18 +185,24 @@ void TestDesktopScreens::everyControlWithinTheScreen()
 
     // the window manager moves the window by its strip and resizes it by its edges
     const QPoint offset(60, 40);
-    desktop.drag(onScreen(window, dragStrip), offset);
-    QTRY_COMPARE_WITH_TIMEOUT(desktop.window(title).topLeft(), window.topLeft() + offset, 10000);
+    const QPoint movedTo = window.topLeft() + offset;
+    desktop.drag(onScreen(window, dragStrip), offset,
+                 [&] { return desktop.window(title).topLeft() == movedTo; });
+    QTRY_COMPARE_WITH_TIMEOUT(desktop.window(title).topLeft(), movedTo, 10000);
     window = desktop.window(title);
-    desktop.drag(QPoint(window.right(), window.center().y()), QPoint(-60, 0));
-    QTRY_VERIFY_WITH_TIMEOUT(qAbs(desktop.window(title).width() - (window.width() - 60)) <= 4,
-                             10000);
+    const int narrower = window.width() - 60;
+    desktop.drag(QPoint(window.right(), window.center().y()), QPoint(-60, 0),
+                 [&] { return qAbs(desktop.window(title).width() - narrower) <= 4; });
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(desktop.window(title).width() - narrower) <= 4, 10000);
     // no narrower than 60 % of the design, where the scaled texts can still be read
     window = desktop.window(title);
-    desktop.drag(QPoint(window.right(), window.center().y()), QPoint(-window.width(), 0));
     const int pixelsPerPoint = dpi > 0 ? dpi / 96 : 1;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        qAbs(desktop.window(title).width() - 820 * pixelsPerPoint) <= 2 * pixelsPerPoint, 10000);
+    const auto narrowest = [&] {
+        return qAbs(desktop.window(title).width() - 820 * pixelsPerPoint) <= 2 * pixelsPerPoint;
+    };
+    desktop.drag(QPoint(window.right(), window.center().y()), QPoint(-window.width(), 0),
+                 narrowest);
+    QTRY_VERIFY_WITH_TIMEOUT(narrowest(), 10000);
     window = desktop.window(title);
     desktop.shot(QStringLiteral("narrowest-") + row);
 

@@ -215,16 +215,31 @@ void Desktop::move(int x, int y) const
     xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y)});
 }
 
-void Desktop::drag(const QPoint &from, const QPoint &offset) const
+bool Desktop::drag(const QPoint &from, const QPoint &offset,
+                   const std::function<bool()> &arrived) const
 {
     const QPoint half = from + offset / 2, to = from + offset;
     xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
-             QStringLiteral("sleep"),     QStringLiteral("0.1"),     QStringLiteral("mousedown"),
-             QStringLiteral("1"),         QStringLiteral("sleep"),   QStringLiteral("0.2"),
+             QStringLiteral("sleep"), QStringLiteral("0.1"), QStringLiteral("mousedown"),
+             QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.2"),
              QStringLiteral("mousemove"), QString::number(half.x()), QString::number(half.y()),
-             QStringLiteral("sleep"),     QStringLiteral("0.1"),     QStringLiteral("mousemove"),
-             QString::number(to.x()),     QString::number(to.y()),   QStringLiteral("sleep"),
-             QStringLiteral("0.2"),       QStringLiteral("mouseup"), QStringLiteral("1")});
+             QStringLiteral("sleep"), QStringLiteral("0.1"), QStringLiteral("mousemove"),
+             QString::number(to.x()), QString::number(to.y())});
+    bool there = true;
+    if (arrived) {
+        QElapsedTimer clock;
+        clock.start();
+        // a pixel aside and back: a pointer that stays put sends no motion to follow
+        for (int step = 0; !(there = arrived()) && clock.elapsed() < 15000; ++step) {
+            const QPoint at = step % 2 ? to : to + QPoint(offset.x() < 0 ? 1 : -1, 0);
+            move(at.x(), at.y());
+            QTest::qWait(100);
+        }
+        move(to.x(), to.y());
+    }
+    xdotool({QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("mouseup"),
+             QStringLiteral("1")});
+    return there;
 }
 
 void Desktop::wheelDown(int x, int y, int notches) const

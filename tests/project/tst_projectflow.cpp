@@ -88,9 +88,15 @@ private:
                 ++overwriteQuestions;
                 box->button(overwrite)->click();
             } else {
+                // a failed save's box offers "Сохранить как…"; closed, the project stays
                 if (box->windowTitle() == QStringLiteral("Ошибка сохранения файла"))
                     ++saveErrors;
-                box->button(QMessageBox::Ok)->click();
+                if (QAbstractButton *close = box->button(QMessageBox::Close))
+                    close->click();
+                else if (QAbstractButton *ok = box->button(QMessageBox::Ok))
+                    ok->click();
+                else
+                    box->reject();
             }
         }
     }
@@ -581,21 +587,89 @@ private slots:
         const QString title = m_window->title();
         const QString regular = m_folder + QStringLiteral("/plain.txt");
         writeFile(regular, "x");
-        QVERIFY(saveAs(regular + QStringLiteral("/below.epr")));
-        // the failure is shown
-        QObject *box = nullptr;
-        QVERIFY(QTest::qWaitFor(
-            [this, &box] {
-                QSet<QObject *> seen;
-                box = findNamed(m_window, QStringLiteral("saveError"), seen);
-                return box && box->property("visible").toBool();
-            },
-            5000));
-        QVERIFY(box->property("text").toString().contains(regular + QStringLiteral("/below.epr")));
-        QMetaObject::invokeMethod(box, "close");
+        const QString target = regular + QStringLiteral("/below.epr");
+        QString shown;
+        QScopedPointer<ModalAnswerer> answers(ModalAnswerer::answerEach(
+            {[&](QWidget *w) { ModalAnswerer::answerFileDialog(w, target); },
+             [&](QWidget *w) {
+                 if (auto *box = qobject_cast<QMessageBox *>(w))
+                     shown = box->text();
+                 ModalAnswerer::clickButton(QMessageBox::Close)(w);
+             }}));
+        QVERIFY(click(item("save")));
+        QTRY_COMPARE(answers->seen(),
+                     (QStringList{"QFileDialog", QStringLiteral("Ошибка сохранения файла")}));
+        QVERIFY(shown.contains(target));
         QCOMPARE(windowProperty("fileName").toString(), QString());
         QVERIFY(windowProperty("needSave").toBool());
         QCOMPARE(m_window->title(), title);
+    }
+
+    // A project whose file cannot be written (read-only, a full disk, a folder gone) goes into
+    // another file from the failed save's box, by the save button or on the way out; that file
+    // becomes the project's file.
+    void failedSaveOffersSaveAs_data()
+    {
+        QTest::addColumn<bool>("quitting");
+        QTest::newRow("Сохранить") << false;
+        QTest::newRow("Ctrl+Q, then Сохранить") << true;
+    }
+    void failedSaveOffersSaveAs()
+    {
+        QFETCH(bool, quitting);
+        newProject();
+        QVERIFY(click(item("addons")));
+        addAccessory(1, 0);
+        const QString regular = m_folder + QStringLiteral("/plain.txt");
+        writeFile(regular, "x");
+        const QString unwritable = regular + QStringLiteral("/below.epr");
+        const QString elsewhere = m_folder + QStringLiteral("/в другом месте.epr");
+        QFile::remove(elsewhere);
+        QVERIFY(m_window->setProperty("fileName", unwritable));
+
+        QList<ModalAnswerer::Handler> steps{
+            ModalAnswerer::clickButton(QStringLiteral("Сохранить как…")),
+            [&](QWidget *w) { ModalAnswerer::answerFileDialog(w, elsewhere); }};
+        if (quitting)
+            steps.prepend(ModalAnswerer::clickButton(QMessageBox::Save));
+        QScopedPointer<ModalAnswerer> answers(ModalAnswerer::answerEach(steps));
+        if (quitting)
+            QVERIFY(MainWindowHarness::key(m_window, Qt::Key_Q, Qt::ControlModifier));
+        else
+            QVERIFY(click(item("save")));
+        QTRY_VERIFY(!windowProperty("needSave").toBool());
+        QStringList expected{QStringLiteral("Ошибка сохранения файла"), "QFileDialog"};
+        if (quitting)
+            expected.prepend(QStringLiteral("Проект изменен"));
+        QCOMPARE(answers->seen(), expected);
+        QCOMPARE(windowProperty("fileName").toString(), elsewhere);
+        QCOMPARE(readJson(elsewhere).value("spec").toArray().size(), 1);
+        // on the way out, the program goes on out once the project is in a file
+        if (quitting)
+            QTRY_VERIFY(!m_window->isVisible());
+        else
+            QVERIFY(m_window->title().endsWith(QStringLiteral("[в другом месте.epr]")));
+    }
+
+    // Ctrl+Shift+S saves an unchanged project into a file the user names.
+    void saveAsKeyTakesAnotherFile()
+    {
+        const QString path = m_folder + QStringLiteral("/исходный.epr");
+        const QString copy = m_folder + QStringLiteral("/копия.epr");
+        QFile::remove(copy);
+        QVERIFY(QFile::copy(qEnvironmentVariable("KALVOR_SOURCE_DIR") +
+                                QStringLiteral("/tests/project/data/small.epr"),
+                            path));
+        QVERIFY(openFile(path));
+        QTRY_COMPARE(windowProperty("fileName").toString(), path);
+        QVERIFY(!windowProperty("needSave").toBool());
+        QScopedPointer<ModalAnswerer> answer(ModalAnswerer::typePath(copy));
+        QVERIFY(MainWindowHarness::key(m_window, Qt::Key_S,
+                                       Qt::ControlModifier | Qt::ShiftModifier));
+        QTRY_COMPARE(windowProperty("fileName").toString(), copy);
+        QCOMPARE(readJson(copy).value("spec").toArray().size(),
+                 readJson(path).value("spec").toArray().size());
+        QVERIFY(!windowProperty("needSave").toBool());
     }
 
     void unusableFileKeepsTheOpenProject_data()

@@ -85,13 +85,63 @@ void ModalAnswerer::answerPrintDialog(QWidget *w, const QString &pdf)
     dialog->accept();
 }
 
+ModalAnswerer *ModalAnswerer::answerEach(const QList<Handler> &steps, QObject *parent)
+{
+    auto *answerer = new ModalAnswerer(nullptr, parent);
+    answerer->m_steps = steps;
+    answerer->m_each = true;
+    return answerer;
+}
+
+ModalAnswerer::Handler ModalAnswerer::clickButton(const QString &text)
+{
+    return [text](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        if (!box)
+            return;
+        for (QAbstractButton *button : box->buttons()) {
+            if (button->text() == text) {
+                button->click();
+                return;
+            }
+        }
+        box->reject();
+    };
+}
+
+ModalAnswerer::Handler ModalAnswerer::clickButton(QMessageBox::StandardButton which)
+{
+    return [which](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        if (box && box->button(which))
+            box->button(which)->click();
+        else if (auto *dialog = qobject_cast<QDialog *>(w))
+            dialog->reject();
+    };
+}
+
 void ModalAnswerer::poll()
 {
     QWidget *w = QApplication::activeModalWidget();
     if (!w || !w->isVisible())
         return;
-    m_timer.stop();
+    if (!m_each) {
+        m_timer.stop();
+        m_answered = true;
+        if (m_handler)
+            m_handler(w);
+        return;
+    }
+    for (const QPointer<QWidget> &done : qAsConst(m_done)) {
+        if (done == w)
+            return;
+    }
+    m_done << w;
     m_answered = true;
-    if (m_handler)
-        m_handler(w);
+    auto *box = qobject_cast<QMessageBox *>(w);
+    m_seen << (box ? box->windowTitle() : QString::fromLatin1(w->metaObject()->className()));
+    if (!m_steps.isEmpty())
+        m_steps.takeFirst()(w);
+    else if (auto *dialog = qobject_cast<QDialog *>(w))
+        dialog->reject();
 }

@@ -3,11 +3,15 @@
 
 #include <QMessageBox>
 #include <QObject>
+#include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 
 // Answers the next modal widget as a user would: a timer waits for it to appear, then the
-// handler acts on it (presses a button, types a path).
+// handler acts on it (presses a button, types a path). A dialog run inside an input's handling
+// is answered during that input; a box that the input only shows, as soon as the test's own
+// wait lets the timer run.
 class ModalAnswerer : public QObject
 {
     Q_OBJECT
@@ -25,6 +29,15 @@ public:
     // into a file, as on a bare desktop. `accepting` runs just before the dialog is accepted.
     static ModalAnswerer *printIntoPdf(const QString &pdf, QObject *parent = nullptr,
                                        std::function<void()> accepting = nullptr);
+    // Answers each modal widget that shows while it lives with the next of the steps, in order;
+    // one that shows after the last step is closed. seen() names what showed: a box by its
+    // title, any other dialog by its class.
+    static ModalAnswerer *answerEach(const QList<Handler> &steps, QObject *parent = nullptr);
+    // A step that clicks the box's button of that text (or standard button).
+    static Handler clickButton(const QString &text);
+    static Handler clickButton(QMessageBox::StandardButton button);
+    QStringList seen() const { return m_seen; }
+
     // The same answers for one file dialog or print dialog, for a handler of its own.
     static void answerFileDialog(QWidget *dialog, const QString &path);
     static void answerPrintDialog(QWidget *dialog, const QString &pdf);
@@ -37,6 +50,10 @@ private:
     void poll();
 
     Handler m_handler;
+    QList<Handler> m_steps;
+    bool m_each = false;
+    QList<QPointer<QWidget>> m_done;
+    QStringList m_seen;
     QTimer m_timer;
     bool m_answered = false;
     QString m_title;

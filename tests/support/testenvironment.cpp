@@ -9,9 +9,11 @@ TestEnvironment::TestEnvironment(QObject *parent) : QObject(parent)
 {
     QDir root(m_dir.path());
     root.mkpath(QStringLiteral("config"));
+    root.mkpath(QStringLiteral("data"));
     root.mkpath(QStringLiteral("tmp"));
     root.mkpath(QStringLiteral("bin"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome()));
     qputenv("TMPDIR", QFile::encodeName(tempPath()));
     for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(format, QSettings::UserScope, configHome());
@@ -31,6 +33,11 @@ TestEnvironment::TestEnvironment(QObject *parent) : QObject(parent)
 QString TestEnvironment::configHome() const
 {
     return m_dir.filePath(QStringLiteral("config"));
+}
+
+QString TestEnvironment::dataHome() const
+{
+    return m_dir.filePath(QStringLiteral("data"));
 }
 
 QString TestEnvironment::tempPath() const
@@ -66,6 +73,7 @@ QProcessEnvironment TestEnvironment::processEnvironment() const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
     env.insert(QStringLiteral("TMPDIR"), tempPath());
     return env;
 }

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-// A throw-away home for one test process: settings, temporary folder and a stub "xdg-open"
+// A throw-away home for one test process: settings, data, temporary folder and a stub "xdg-open"
 // first on PATH that records what the program asked the desktop to open.
 class TestEnvironment : public QObject
 {
@@ -16,6 +16,8 @@ public:
 
     Q_INVOKABLE QString path() const { return m_dir.path(); }
     Q_INVOKABLE QString configHome() const;
+    // the user's data folder (the recovery copies)
+    Q_INVOKABLE QString dataHome() const;
     Q_INVOKABLE QString tempPath() const;
     // Every argument the stub opener received, one per call, oldest first.
     Q_INVOKABLE QStringList openedFiles() const;

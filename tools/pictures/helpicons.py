@@ -1,4 +1,5 @@
-"""Pictures of the help drop-down: the user guide, the seller's details, about the program."""
+"""Pictures of the drop-downs: the user guide, the seller's details, about the program, and
+saving into another file."""
 
 from kit import render_svg
 
@@ -37,7 +38,19 @@ def about_icon():
     render_svg("/img/menu/about.png", 32, 31, ring + dot + stem)
 
 
+def save_as_icon():
+    # a diskette with a pencil across its corner
+    disk = "M4,4.5 H21 L26.5,10 V26.5 H4 Z"
+    shutter = "M9,4.5 V11 H19 V4.5"
+    label = '<rect x="8.5" y="16.5" width="13" height="7" ' + _line(WHITE, 1.4) + "/>"
+    pencil = "M17.5,27 L29.5,15 M27,12.5 L31,16.5 M17.5,27 L16,30 L19,28.5"
+    render_svg("/img/menu/save-as.png", 32, 31,
+               f'<path d="{disk}" {_line(AMBER)}/><path d="{shutter}" {_line(AMBER, 1.6)}/>'
+               + label + f'<path d="{pencil}" {_line(WHITE, 2)}/>')
+
+
 def all_help_icons():
     guide_icon()
     seller_icon()
     about_icon()
+    save_as_icon()

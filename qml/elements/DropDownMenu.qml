@@ -1,7 +1,7 @@
 import QtQuick 2.5
 
-// The drop-down of the help button: its entries under the button, closed by a choice or by a
-// press anywhere else, as the export drop-down is.
+// The drop-down of a menu bar button: its entries under the button, closed by a choice or by a
+// press anywhere else.
 Item {
     id: dropDown
 
@@ -10,6 +10,8 @@ Item {
     property int itemHeight: 58
     property string fontFamily: ""
     property var hostWindow: null
+    // entries are named by this and their index ("exportEntry0")
+    property string entryName: "entry"
     readonly property bool open: button !== null && button.checked
 
     signal chosen(int index)
@@ -24,7 +26,7 @@ Item {
     }
 
     MouseArea {
-        objectName: "helpCatcher"
+        objectName: dropDown.objectName + "Catcher"
         x: -(dropDown.hostWindow ? dropDown.hostWindow.width : 0)
         y: -(dropDown.hostWindow ? dropDown.hostWindow.height : 0)
         width: 2 * (dropDown.hostWindow ? dropDown.hostWindow.width : 0)
@@ -43,7 +45,7 @@ Item {
                 model: dropDown.entries
 
                 ExportEntry {
-                    objectName: "helpEntry" + index
+                    objectName: dropDown.entryName + index
                     width: dropDown.width
                     text: modelData.text
                     fontFamily: dropDown.fontFamily
