@@ -119,9 +119,6 @@ function ready() {
         code = 0;
     setCurrency(code);
     updateAddonPrices();
-    // asked once the window shows, before anything the command line opens
-    if (!recoveryOffered)
-        Qt.callLater(offerRecovery);
 }
 
 function sceneCompleted() {
@@ -561,13 +558,8 @@ function restoreRecoveryCopy(fileName) {
     return true;
 }
 
-// Offered once, when the window is ready.
-var recoveryOffered = false;
-
+// At the start, before anything the command line opens.
 function offerRecovery() {
-    if (recoveryOffered)
-        return;
-    recoveryOffered = true;
     restoreRecoveryCopy("");
 }
 

@@ -72,6 +72,8 @@ Window {
     // For the host, when the system ends the program at once: the changed project's recovery
     // copy is written now.
     function writeRecoveryCopy() { Main.writeRecoveryCopy(); }
+    // For the host, once the window shows: a project that a program left unsaved is offered.
+    function offerRecovery() { Main.offerRecovery(); }
     function sellerAccepted(details) { Dealer.sellerAccepted(details); }
     function sizingChosen(line) { Main.sizingChosen(line); }
     // A part that a flow needs now: built at once, or finished at once when it is being built

@@ -3,8 +3,8 @@
 #include "platform/shellopener.h"
 #include "projectfile.h"
 #include "projecthistory.h"
-#include "recoverycopy.h"
 #include "rates/jcbrcurrency.h"
+#include "recoverycopy.h"
 #include "reports/exportdispatcher.h"
 #include "reports/reportprinter.h"
 #include "reports/sellerdetails.h"
@@ -291,9 +291,10 @@ QVariantMap KalvorApplication::recoveredProject(QString filename)
     const QJsonObject record = copy.record.toJsonObject();
     const QString title = record.value(QStringLiteral("title")).toVariant().toString();
     const QString number = record.value(QStringLiteral("number")).toVariant().toString();
-    QString details = tr("«%1 №%2», изменен %3")
-                          .arg(title.left(200), number.left(20),
-                               QLocale().toString(copy.written, QStringLiteral("dd.MM.yyyy HH:mm")));
+    QString details =
+        tr("«%1 №%2», изменен %3")
+            .arg(title.left(200), number.left(20),
+                 QLocale().toString(copy.written, QStringLiteral("dd.MM.yyyy HH:mm")));
     if (!copy.projectFile.isEmpty())
         details += QLatin1Char('\n') + QDir::toNativeSeparators(copy.projectFile);
     QMessageBox box(QMessageBox::Question, tr("Несохраненный проект"),

@@ -187,6 +187,9 @@ int kalvorMain(int argc, char *argv[], const QUrl &mainScene)
     QObject::connect(updater, &QUpdater::endProgress, kalvor, &KalvorApplication::updateProgressEnd,
                      Qt::DirectConnection);
 
+    // A project that a program ended without saving is offered first, once the window shows.
+    QMetaObject::invokeMethod(root, "offerRecovery", Qt::QueuedConnection);
+
     // A project file named on the command line (a double-click in the file manager) opens once
     // the event loop runs, as if it had been chosen in the open dialog.
     const QStringList arguments = QCoreApplication::arguments();

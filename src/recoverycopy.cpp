@@ -50,8 +50,8 @@ QString RecoveryCopy::folder()
         return QString();
     if (!info.exists() && !QDir().mkpath(path))
         return QString();
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                    QFileDevice::ExeOwner);
+    QFile::setPermissions(path,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return path;
 }
 

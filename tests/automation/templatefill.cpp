@@ -35,8 +35,14 @@ ExportPayload TemplateFill::payload(int rowCount, const QString &title) const
     // Excel takes its numbers with the system's decimal comma, Word as the list shows them.
     const bool excel = m_kind == 0;
     ExportPayload p;
-    p.data = QStringList{title,        "17",         "05.03.2026", "Иванов И. И.",
-                         "+7 900 000", "iv@example", excel ? "24690,5" : "24 690.5", "руб."};
+    p.data = QStringList{title,
+                         "17",
+                         "05.03.2026",
+                         "Иванов И. И.",
+                         "+7 900 000",
+                         "iv@example",
+                         excel ? "24690,5" : "24 690.5",
+                         "руб."};
     if (excel)
         p.data << SellerDetails::makerSupplierText() << "Количество секций: 20"
                << SellerDetails::makerBannerText();

@@ -6,8 +6,8 @@
 #include "modalanswerer.h"
 #include "modelobject.h"
 #include "templatefill.h"
-#include "workbookdata.h"
 #include "wordserver.h"
+#include "workbookdata.h"
 
 #include <QDir>
 #include <QtTest>
@@ -92,8 +92,8 @@ private slots:
             d.tables.resize(1);
         }) << QString() << false << "Table data not found"
                                                << QString();
-        QTest::newRow("Word: no table collection") << 1 << word() << "Document.Tables" << false
-                                                   << "Table data not found" << QString();
+        QTest::newRow("Word: no table collection")
+            << 1 << word() << "Document.Tables" << false << "Table data not found" << QString();
     }
     void failures()
     {

@@ -70,7 +70,8 @@ private:
             return QStringLiteral("[the window did not paint]");
         // a box the handler showed is answered by now or still there to be seen
         if (!answerer->answered() && QApplication::activeModalWidget())
-            return QString::fromLatin1(QApplication::activeModalWidget()->metaObject()->className()) +
+            return QString::fromLatin1(
+                       QApplication::activeModalWidget()->metaObject()->className()) +
                    QStringLiteral(" [not answered]");
         return name;
     }

@@ -3,6 +3,7 @@
 #include "kalvorapplication.h"
 #include "mainwindowharness.h"
 #include "modalanswerer.h"
+#include "recoverycopy.h"
 #include "scenesearch.h"
 #include "testenvironment.h"
 
@@ -220,12 +221,13 @@ private:
     // is left unanswered (each answerer takes a box within a few of its ticks).
     bool flowsEnded()
     {
-        return m_scene.settled() && QTest::qWaitFor(
-                                        [] {
-                                            QWidget *w = QApplication::activeModalWidget();
-                                            return !w || !w->isVisible();
-                                        },
-                                        20000) &&
+        return m_scene.settled() &&
+               QTest::qWaitFor(
+                   [] {
+                       QWidget *w = QApplication::activeModalWidget();
+                       return !w || !w->isVisible();
+                   },
+                   20000) &&
                m_scene.settled();
     }
 
@@ -664,8 +666,8 @@ private slots:
         QTRY_COMPARE(windowProperty("fileName").toString(), path);
         QVERIFY(!windowProperty("needSave").toBool());
         QScopedPointer<ModalAnswerer> answer(ModalAnswerer::typePath(copy));
-        QVERIFY(MainWindowHarness::key(m_window, Qt::Key_S,
-                                       Qt::ControlModifier | Qt::ShiftModifier));
+        QVERIFY(
+            MainWindowHarness::key(m_window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier));
         QTRY_COMPARE(windowProperty("fileName").toString(), copy);
         QCOMPARE(readJson(copy).value("spec").toArray().size(),
                  readJson(path).value("spec").toArray().size());
@@ -709,6 +711,62 @@ private slots:
         QCOMPARE(windowProperty("fileName").toString(), QString());
         QCOMPARE(m_window->title(), title);
         QCOMPARE(windowProperty("state").toString(), QStringLiteral("addon"));
+    }
+
+    // A project file that a kill left damaged, whose program left its recovery copy: opening
+    // it offers the copy, which comes back modified under the file's name; given up, the file's
+    // own error shows.
+    void damagedFileOffersItsRecoveryCopy_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::newRow("Да") << true;
+        QTest::newRow("Нет") << false;
+    }
+    void damagedFileOffersItsRecoveryCopy()
+    {
+        QFETCH(bool, restore);
+        const QString path = m_folder + QStringLiteral("/прерванный.epr");
+        writeFile(path, "{\"signature\": \"KALVOR_V1\", \"title\": \"x\"}  garbage");
+        const QVariantMap record{
+            {"signature", "KALVOR_V1"},
+            {"title", "Дача"},
+            {"number", 5},
+            {"spec",
+             QVariantList{QVariantMap{
+                 {"id", 0}, {"isAddons", true}, {"articul", "0320-1057S000"}, {"amount", 3}}}}};
+        {
+            // written, then its program gone
+            RecoveryCopy left;
+            QVERIFY(left.write(record, path, QString()));
+        }
+        QString question;
+        QScopedPointer<ModalAnswerer> answers(ModalAnswerer::answerEach(
+            {[&](QWidget *w) { ModalAnswerer::answerFileDialog(w, path); },
+             [&](QWidget *w) {
+                 if (auto *box = qobject_cast<QMessageBox *>(w))
+                     question = box->text() + QLatin1Char('\n') + box->informativeText();
+                 ModalAnswerer::clickButton(restore ? QMessageBox::Yes : QMessageBox::No)(w);
+             }}));
+        QVERIFY(click(item("open")));
+        QTRY_COMPARE(answers->seen().size(), 2);
+        QCOMPARE(answers->seen().last(), QStringLiteral("Несохраненный проект"));
+        QVERIFY2(
+            question.startsWith(QStringLiteral("Восстановить несохраненный проект?\n«Дача №5»")),
+            qPrintable(question));
+        QVERIFY(question.contains(path));
+        if (restore) {
+            QTRY_COMPARE(windowProperty("fileName").toString(), path);
+            QVERIFY(windowProperty("needSave").toBool());
+            QCOMPARE(specModel()->property("count").toInt(), 1);
+            QCOMPARE(specRows().first().toMap().value("amount").toInt(), 3);
+            QVERIFY(m_window->title().endsWith(QStringLiteral("[прерванный.epr]*")));
+        } else {
+            QCOMPARE(loadErrorText(), QStringLiteral("garbage at the end of the document"));
+            QCOMPARE(windowProperty("fileName").toString(), QString());
+            // given up: not offered again
+            RecoveryCopy next;
+            QCOMPARE(next.adoptOrphan(path).path, QString());
+        }
     }
 
     // Written by hand from the file format, not by this program.

@@ -158,8 +158,8 @@ bool MainWindowHarness::painted(QQuickWindow *window)
 
 bool MainWindowHarness::waitForState(const QString &state) const
 {
-    const bool reached = QTest::qWaitFor(
-        [this, &state] { return prop("state").toString() == state; }, stepTimeout);
+    const bool reached =
+        QTest::qWaitFor([this, &state] { return prop("state").toString() == state; }, stepTimeout);
     if (!reached)
         qWarning() << "the window's state is" << prop("state").toString() << "not" << state;
     return reached;
