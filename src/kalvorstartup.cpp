@@ -3,6 +3,7 @@
 #include "kalvorapplication.h"
 #include "kalvorversion.h"
 #include "platform/scenerenderer.h"
+#include "rates/jcbrcurrency.h"
 #include "settingsfile.h"
 #include "updater/qupdater.h"
 
@@ -136,7 +137,8 @@ int kalvorMain(int argc, char *argv[], const QUrl &mainScene)
     QObject::connect(kalvor, &KalvorApplication::quit, app, &QCoreApplication::quit);
     QObject::connect(engine, &QQmlEngine::warnings, kalvor, &KalvorApplication::warnings);
 
-    // The day's exchange rates; the result does not matter, old or built-in rates remain.
+    // The day's exchange rates, awaited only a moment; the result does not matter, old or
+    // built-in rates remain, and rates that come later reach the window.
     splashMessage(splash, QObject::tr("  Обновление котировок..."));
     kalvor->refreshRates();
 
@@ -147,6 +149,8 @@ int kalvorMain(int argc, char *argv[], const QUrl &mainScene)
 
     auto teardown = [&](QUpdater *updater) {
         delete updater;
+        // a rate request still on its way needs the application object
+        kalvor->rateSource()->cancelUpdate();
         delete engine;
         delete splash;
         delete splashPixmap;
@@ -185,6 +189,9 @@ int kalvorMain(int argc, char *argv[], const QUrl &mainScene)
                      &KalvorApplication::updateProgress, Qt::DirectConnection);
     QObject::connect(updater, &QUpdater::endProgress, kalvor, &KalvorApplication::updateProgressEnd,
                      Qt::DirectConnection);
+    QObject::connect(
+        updater, &QUpdater::onError, kalvor,
+        [kalvor](const QString &text) { kalvor->updateFailed(text); }, Qt::DirectConnection);
 
     // A project file named on the command line (a double-click in the file manager) opens once
     // the event loop runs, as if it had been chosen in the open dialog.
