@@ -2,6 +2,7 @@
 #include "kalvorversion.h"
 #include "modalanswerer.h"
 #include "rates/jcbrcurrency.h"
+#include "ratesserver.h"
 #include "testenvironment.h"
 #include "updatequestion.h"
 
@@ -18,8 +19,25 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSettings>
 #include <QtTest>
 #include <memory>
+
+// The main window as the host sees it when the day's rates come after it has appeared.
+class WindowStandIn : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList refreshes;
+
+    Q_INVOKABLE void ratesRefreshed(QVariant eur, QVariant usd, QVariant date)
+    {
+        refreshes << QStringLiteral("%1|%2|%3")
+                         .arg(eur.toDouble())
+                         .arg(usd.toDouble())
+                         .arg(date.toString());
+    }
+};
 
 class TestKalvorApplication : public QObject
 {
@@ -147,6 +165,59 @@ private slots:
                                         {{"R1", code, "X", nominal, "x", rate}});
         }
         QCOMPARE(app.currency(qAbs(code)), expected);
+    }
+
+    void ratesAfterTheWaitReachTheWindow_data()
+    {
+        QTest::addColumn<QByteArray>("status");
+        QTest::addColumn<bool>("late");
+        QTest::addColumn<QString>("handed"); // what the window is given; "" for nothing
+        QTest::addColumn<double>("eur");     // what the window prices with in the end
+        QTest::newRow("answer after the wait")
+            << QByteArray("200 OK") << true << "93.83|79.8|19.12.2026" << 93.83;
+        QTest::newRow("failure after the wait: the earlier rates stay")
+            << QByteArray("500 Internal Server Error") << true << "" << 59.16;
+        // taken before the window gets its rates: nothing to hand over later
+        QTest::newRow("answer within the wait") << QByteArray("200 OK") << false << "" << 93.83;
+    }
+    void ratesAfterTheWaitReachTheWindow()
+    {
+        QFETCH(QByteArray, status);
+        QFETCH(bool, late);
+        QFETCH(QString, handed);
+        QFETCH(double, eur);
+        QFile fixture(qEnvironmentVariable("KALVOR_SOURCE_DIR") +
+                      QStringLiteral("/tests/rates/fixtures/daily.xml"));
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        RatesServer server;
+        RatesServer::Response response = RatesServer::answer(fixture.readAll(), status);
+        if (late)
+            response.behaviour = RatesServer::Held;
+        server.setResponse(response);
+        QFile::remove(m_env.configHome() + QStringLiteral("/Quorlant.conf"));
+        QSettings settings;
+        settings.setValue(QStringLiteral("rates/url"), server.url());
+        settings.setValue(QStringLiteral("rates/timeout"), 20000);
+        settings.setValue(QStringLiteral("rates/startwait"), 200);
+        settings.sync();
+
+        // as the start-up routine does: the wait, then the window
+        KalvorApplication app;
+        WindowStandIn window;
+        QCOMPARE(app.refreshRates(), !late);
+        app.setMainWindow(&window);
+        QCOMPARE(server.requests().size(), 1);
+        if (late) {
+            QCOMPARE(app.currency(978), 59.16);
+            server.release();
+        }
+        QVERIFY(app.rateSource()->waitForUpdate(10000));
+        QCOMPARE(window.refreshes, handed.isEmpty() ? QStringList() : QStringList{handed});
+        QCOMPARE(app.currency(978), eur);
+        // the cache holds the day, as after a refresh at the start
+        QCOMPARE(JCbrCurrency().date(), eur == 59.16 ? QDate() : QDate(2026, 12, 19));
+        settings.remove(QStringLiteral("rates"));
+        app.releaseWidgets();
     }
 
     void absentKeyReadsAsEmptyText()

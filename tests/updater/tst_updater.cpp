@@ -1,3 +1,4 @@
+#include "inflatingserver.h"
 #include "kalvorapplication.h"
 #include "modalanswerer.h"
 #include "platform/qhttp.h"
@@ -596,6 +597,9 @@ private slots:
                                      "status:Загрузка обновления", "start", "end",
                                      "status:Загрузка завершена", "ready", "started"}));
         QCOMPARE(readFile(localFile), installer);
+        // the manifest and the installer, each asked for as it is
+        for (const TestHttpServer::Received &r : m_server.requests())
+            QCOMPARE(r.headers.value("accept-encoding"), QByteArray("identity"));
 
         // Each request starts its progress at 0 of 0; the download's reports climb to the end.
         QList<Progress> download;
@@ -1024,6 +1028,31 @@ private slots:
         QVERIFY(downloads().isEmpty());
         QVERIFY(QDir(m_env.tempPath()).isEmpty());
         QVERIFY(opened(0).isEmpty());
+        delete u;
+    }
+
+    // A megabyte on the wire that inflates to a gibibyte: counted as it comes, it is refused
+    // as too large at once, whatever the server sends.
+    void compressedManifestIsCountedAsItComes_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("gzip whatever was asked") << int(InflatingServer::CompressedAlways);
+        QTest::newRow("gzip only when asked") << int(InflatingServer::CompressedIfAsked);
+    }
+    void compressedManifestIsCountedAsItComes()
+    {
+        QFETCH(int, mode);
+        InflatingServer server(1LL << 30, InflatingServer::Mode(mode));
+        const qint64 peakBefore =
+            InflatingServer::peakKilobytes(QCoreApplication::applicationPid());
+        QUpdater *u = makeUpdater(server.url(manifestPath), m_trustedKey);
+        QVERIFY(runCheck(u));
+        QCOMPARE(m_log.last(),
+                 "error:" + manifestError + "The answer is larger than 1048576 bytes");
+        QCOMPARE(server.acceptEncodings(), QList<QByteArray>{"identity"});
+        const qint64 grown =
+            InflatingServer::peakKilobytes(QCoreApplication::applicationPid()) - peakBefore;
+        QVERIFY2(grown < 100 * 1024, qPrintable(QString::number(grown)));
         delete u;
     }
 
