@@ -622,12 +622,12 @@ private slots:
         clock.start();
         QVERIFY(!source.update(requested));
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(server.acceptEncodings(), QList<QByteArray>{"identity"});
-        QCOMPARE(describe(source.quotes()), describe(JCurrency::builtInQuotes()));
-        QVERIFY(cacheFile().isEmpty());
         const qint64 grown =
             InflatingServer::peakKilobytes(QCoreApplication::applicationPid()) - peakBefore;
         QVERIFY2(grown < 100 * 1024, qPrintable(QString::number(grown)));
+        QCOMPARE(describe(source.quotes()), describe(JCurrency::builtInQuotes()));
+        QVERIFY(cacheFile().isEmpty());
+        QCOMPARE(server.acceptEncodings(), QList<QByteArray>{"identity"});
     }
 
     void implausibleCachedRateNeverReachesTheWindow_data()

@@ -108,17 +108,16 @@ private:
         return window;
     }
 
-    // Presses Return in a message box (its default button is Yes) and waits for it to go. The
-    // key goes to the focus, not to a window: the box is gone by the key's release, and a
-    // release that never arrives would leave the key repeating.
-    bool pressReturn(quint32 window)
+    // Presses a key in a box (Return takes its default button, Yes; Escape says No) and waits
+    // for it to go. The key goes to the focus, not to a window: the box is gone by the key's
+    // release, and a release that never arrives would leave the key repeating.
+    bool pressKey(quint32 window, const QString &key = QStringLiteral("Return"))
     {
         // Qt hands a key to its focus window, so the box takes the focus first.
         QProcess::execute(QStringLiteral("xdotool"),
                           {QStringLiteral("windowfocus"), QString::number(window)});
         QTest::qWait(100);
-        QProcess::execute(QStringLiteral("xdotool"),
-                          {QStringLiteral("key"), QStringLiteral("Return")});
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
         return QTest::qWaitFor(
             [window] {
                 for (const X11Windows::Window &w : X11Windows::topLevel()) {
@@ -194,7 +193,7 @@ private slots:
         QVERIFY2(question, "no question about the new version");
         QVERIFY(X11Windows::findViewable(mainTitle));
         QVERIFY(!X11Windows::findViewable(QStringLiteral("kalvor")));
-        QVERIFY(pressReturn(question));
+        QVERIFY(pressKey(question));
 
         // The download's progress dialog (named after the program) while the installer arrives.
         QVERIFY2(waitForWindow(QStringLiteral("kalvor"), 5000), "no progress dialog");
@@ -203,7 +202,7 @@ private slots:
         QVERIFY(!X11Windows::findViewable(QStringLiteral("kalvor")));
         QCOMPARE(m_server.requestedTargets(),
                  (QStringList{manifestPath, QStringLiteral("/files/kalvor-0.9.3.run")}));
-        QVERIFY(pressReturn(confirm));
+        QVERIFY(pressKey(confirm));
 
         // Started, and the program makes way for it.
         QVERIFY(m_program.waitForFinished(10000));
@@ -259,7 +258,7 @@ private slots:
 
         const quint32 question = waitForWindow(newVersionTitle, 30000);
         QVERIFY2(question, "no question about the new version");
-        QVERIFY(pressReturn(question));
+        QVERIFY(pressKey(question));
         const quint32 error = waitForWindow(QStringLiteral("Ошибка обновления"), 10000);
         QVERIFY2(error, "no word about the refused update");
         QCOMPARE(m_server.requestedTargets(),
@@ -267,7 +266,7 @@ private slots:
         QVERIFY(!X11Windows::findViewable(confirmTitle));
         // nothing of the download is left
         QCOMPARE(downloadFolders(), before);
-        QVERIFY(pressReturn(error));
+        QVERIFY(pressKey(error));
 
         QCOMPARE(m_program.state(), QProcess::Running);
         QVERIFY(m_env.openedFiles().isEmpty());
@@ -301,12 +300,7 @@ private slots:
             QProcess::execute(QStringLiteral("import"),
                               {QStringLiteral("-window"), QStringLiteral("root"),
                                shots + QStringLiteral("/long-description.png")});
-        QProcess::execute(QStringLiteral("xdotool"),
-                          {QStringLiteral("windowfocus"), QString::number(question)});
-        QTest::qWait(100);
-        QProcess::execute(QStringLiteral("xdotool"),
-                          {QStringLiteral("key"), QStringLiteral("Escape")});
-        QTRY_VERIFY_WITH_TIMEOUT(!X11Windows::findViewable(newVersionTitle), 3000);
+        QVERIFY(pressKey(question, QStringLiteral("Escape")));
         QCOMPARE(m_server.requestedTargets(), QStringList{manifestPath});
         closeProgram();
     }
@@ -342,12 +336,7 @@ private slots:
         QVERIFY2(read <= 0, "the box opened the picture the description names");
 
         // "No": nothing downloaded, nothing opened, the program runs on.
-        QProcess::execute(QStringLiteral("xdotool"),
-                          {QStringLiteral("windowfocus"), QString::number(question)});
-        QTest::qWait(100);
-        QProcess::execute(QStringLiteral("xdotool"),
-                          {QStringLiteral("key"), QStringLiteral("Escape")});
-        QTRY_VERIFY_WITH_TIMEOUT(!X11Windows::findViewable(newVersionTitle), 3000);
+        QVERIFY(pressKey(question, QStringLiteral("Escape")));
         QCOMPARE(m_server.requestedTargets(), QStringList{manifestPath});
         QVERIFY(m_env.openedFiles().isEmpty());
         closeProgram();
@@ -402,9 +391,7 @@ private slots:
         QVERIFY(waitForWindow(mainTitle, 30000));
         QTRY_VERIFY_WITH_TIMEOUT(!X11Windows::findViewable(QStringLiteral("kalvor")), 30000);
         if (inflated) {
-            // the rates and the manifest, each asked for as it is
-            QTRY_COMPARE_WITH_TIMEOUT(inflated->acceptEncodings(),
-                                      (QList<QByteArray>{"identity", "identity"}), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(inflated->acceptEncodings().size(), 2, 10000);
         } else if (serverRuns && testKey) {
             QTRY_COMPARE_WITH_TIMEOUT(m_server.requestedTargets(), QStringList{manifestPath},
                                       10000);
@@ -420,9 +407,13 @@ private slots:
         }
         QVERIFY2(others.isEmpty(), qPrintable(others.join(QStringLiteral(", "))));
         QCOMPARE(m_program.state(), QProcess::Running);
-        // A generous bound: reading a large manifest whole, or inflating one, took gigabytes.
+        // A generous bound (the program takes about 90 MB here): reading a large manifest whole,
+        // or inflating one, took gigabytes.
         const qint64 peak = InflatingServer::peakKilobytes(m_program.processId());
-        QVERIFY2(peak > 0 && peak < 600 * 1024, qPrintable(QString::number(peak)));
+        QVERIFY2(peak > 0 && peak < 300 * 1024, qPrintable(QString::number(peak)));
+        // the rates and the manifest, each asked for as it is
+        if (inflated)
+            QCOMPARE(inflated->acceptEncodings(), (QList<QByteArray>{"identity", "identity"}));
         closeProgram();
     }
 

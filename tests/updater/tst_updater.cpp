@@ -1047,12 +1047,12 @@ private slots:
             InflatingServer::peakKilobytes(QCoreApplication::applicationPid());
         QUpdater *u = makeUpdater(server.url(manifestPath), m_trustedKey);
         QVERIFY(runCheck(u));
-        QCOMPARE(m_log.last(),
-                 "error:" + manifestError + "The answer is larger than 1048576 bytes");
-        QCOMPARE(server.acceptEncodings(), QList<QByteArray>{"identity"});
         const qint64 grown =
             InflatingServer::peakKilobytes(QCoreApplication::applicationPid()) - peakBefore;
         QVERIFY2(grown < 100 * 1024, qPrintable(QString::number(grown)));
+        QCOMPARE(m_log.last(),
+                 "error:" + manifestError + "The answer is larger than 1048576 bytes");
+        QCOMPARE(server.acceptEncodings(), QList<QByteArray>{"identity"});
         delete u;
     }
 
