@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -347,6 +348,11 @@ private slots:
             settings.setValue(QStringLiteral("currency"), 0);
         }
         QProcess program;
+        // a failed check leaves no program behind
+        const auto stop = qScopeGuard([&program] {
+            program.kill();
+            program.waitForFinished();
+        });
         startOnDisplay(program, {project});
         const qint64 silent = appearance(program);
         qInfo("the window after %lld ms against a silent rates server, %lld ms against a refused "
