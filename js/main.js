@@ -429,6 +429,9 @@ function changeCurrency() {
     rateDialog.exec(mainWindow.eur);
 }
 
+// A euro rate the user typed in, which rates arriving later must not undo.
+var euroRateTyped = false;
+
 function rateAccepted(text) {
     var rate = parseRate(text);
     if (rate === null) {
@@ -437,8 +440,22 @@ function rateAccepted(text) {
         rateError.open();
         return;
     }
+    euroRateTyped = true;
     mainWindow.eur = rate;
     setCurrency(0);
+}
+
+// The day's rates came after the window appeared: every shown amount follows them. The
+// project keeps its euro prices, so a project without changes stays without.
+function ratesRefreshed(eur, usd, date) {
+    var unchanged = !mainWindow.needSave;
+    if (!euroRateTyped)
+        mainWindow.eur = eur;
+    mainWindow.usd = usd;
+    if (unchanged)
+        mainWindow.needSave = false;
+    updateAddonPrices();
+    mainWindow.msg(date ? "Курсы ЦБ обновлены на " + date : "Курсы ЦБ обновлены", 10);
 }
 
 // Project data record, saving and loading.

@@ -61,6 +61,8 @@ Window {
     function msg(message, timeout) { statusLine.msg(message, timeout); }
     function projectAccepted(data) { Main.projectAccepted(data); }
     function rateAccepted(text) { Main.rateAccepted(text); }
+    // For the host: the day's rates, when they come after the window has appeared.
+    function ratesRefreshed(eur, usd, date) { Main.ratesRefreshed(eur, usd, date); }
     function answerSaveQuestion(answer) { Main.answerSaveQuestion(answer); }
     // Closing through the save question: the close button, the window manager and the keys.
     function requestClose() { Main.requestClose(); }

@@ -8,6 +8,7 @@
 #include "reports/exportdispatcher.h"
 #include "reports/reportprinter.h"
 #include "reports/sellerdetails.h"
+#include "updatequestion.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,9 +35,16 @@
 #include <cmath>
 #include <cstdlib>
 #include <sodium.h>
+#include <utility>
 
 namespace {
 KalvorApplication *s_instance = nullptr;
+const int defaultRatesWaitMs = 1000;
+
+QString dateText(const QDate &date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
 
 void destroyInstance()
 {
@@ -68,6 +76,13 @@ KalvorApplication::KalvorApplication(QObject *parent)
             QGuiApplication::clipboard()->setText(currentTableText);
     });
     copyTable->setEnabled(false);
+    // Rates that come once the window shows are handed to it, as those of the start were.
+    connect(rates, &JCbrCurrency::updateFinished, this, [this](bool ok) {
+        if (ok && window)
+            QMetaObject::invokeMethod(window, "ratesRefreshed", Q_ARG(QVariant, currency(978)),
+                                      Q_ARG(QVariant, currency(840)),
+                                      Q_ARG(QVariant, dateText(rates->date())));
+    });
 }
 
 KalvorApplication::~KalvorApplication()
@@ -85,7 +100,12 @@ void KalvorApplication::releaseWidgets()
 
 bool KalvorApplication::refreshRates()
 {
-    return rates->update(QDate::currentDate());
+    // The start waits for the day's rates only a moment: on a network that swallows requests
+    // the window must not wait for the time-out. A reply that comes later reaches the window.
+    bool ok = false;
+    const int wait = settings->value(QStringLiteral("rates/startwait")).toInt(&ok);
+    return rates->startUpdate(QDate::currentDate()) &&
+           rates->waitForUpdate(ok && wait >= 0 ? wait : defaultRatesWaitMs);
 }
 
 QString KalvorApplication::withProjectSuffix(const QString &fileName)
@@ -118,17 +138,23 @@ void KalvorApplication::warnings(QList<QQmlError> warnings)
 void KalvorApplication::onNeedUpdate(QString descript, bool *update)
 {
     // The description comes from the update server: shown as plain text, so no markup of
-    // its own can show a picture or offer a link. Its length is bounded, so the box stays on
-    // the screen.
+    // its own can show a picture or offer a link, and cut to a length worth reading.
     const int shownLength = 2000;
     if (descript.size() > shownLength)
         descript = descript.left(shownLength) + QStringLiteral("…");
-    QMessageBox box(QMessageBox::Question, tr("Обнаружена новая версия программы"),
-                    descript + tr("\nЗапустить обновление?"), QMessageBox::Yes | QMessageBox::No);
-    box.setTextFormat(Qt::PlainText);
-    box.setTextInteractionFlags(Qt::NoTextInteraction);
-    if (box.exec() == QMessageBox::Yes && update)
+    UpdateQuestion question(descript);
+    updateAgreed = question.exec() == QDialog::Accepted;
+    if (updateAgreed && update)
         *update = true;
+}
+
+void KalvorApplication::updateFailed(const QString &text)
+{
+    // A check that finds nothing stays silent; once the user has said yes, every end says why.
+    if (!std::exchange(updateAgreed, false))
+        return;
+    QMessageBox::warning(nullptr, tr("Ошибка обновления"),
+                         text + tr("\nПрограмма продолжает работу, проект не изменен."));
 }
 
 void KalvorApplication::onUpdateReady(bool *update)
@@ -140,6 +166,8 @@ void KalvorApplication::onUpdateReady(bool *update)
     // the installer ends the program: the project is saved or given up first, or no launch
     if (answer == QMessageBox::Yes && update)
         *update = leaveProject();
+    // declined here, the rest is the user's choice, not a failure
+    updateAgreed = update && *update;
 }
 
 void KalvorApplication::setMainWindow(QObject *mainWindow)
@@ -437,10 +465,12 @@ bool KalvorApplication::confirmOverwrite(QString filename)
 
 double KalvorApplication::currency(int code)
 {
+    // The bank may quote per 10 or 100 units (its nominal): the window prices per unit.
     double r = 0;
-    rates->rate(code, r);
-    // Rates have at most four decimals, so r * 102 is exact to 1e-6: the small bias only
-    // undoes binary noise below that and lets a true half kopeck round upwards.
+    rates->toRoubles(code, 1.0, r);
+    // A per-unit rate has at most six decimals (four over a nominal of 100), so r * 102 is
+    // exact to 1e-6: the small bias only undoes binary noise below that and lets a true half
+    // kopeck round upwards.
     // Rounded in double: an int would wrap for a rate of some twenty million roubles.
     const double x = r * 1.02 * 100;
     return std::floor(x + 0.5 + 1e-7) / 100.0;
@@ -503,8 +533,7 @@ QVariantMap KalvorApplication::aboutInfo()
         settings->value(QStringLiteral("rates/url"), QStringLiteral("https://www.cbr.ru"))
             .toString();
     return {{QStringLiteral("version"), QCoreApplication::applicationVersion()},
-            {QStringLiteral("ratesDate"),
-             date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString()},
+            {QStringLiteral("ratesDate"), dateText(date)},
             {QStringLiteral("ratesSource"), date.isValid() ? tr("Банк России, %1").arg(url)
                                                            : tr("курсы, встроенные в программу")}};
 }

@@ -27,6 +27,9 @@ public:
     explicit KalvorApplication(QObject *parent = nullptr);
     ~KalvorApplication() override;
 
+    // Starts the day's rate refresh and waits for it a moment ("rates/startwait"): true when
+    // it has ended by then. A later end hands the new rates to the main window's
+    // ratesRefreshed(eur, usd, date).
     bool refreshRates();
     JCbrCurrency *rateSource() const { return rates; }
 
@@ -42,6 +45,8 @@ public:
     // Runs the window's save question and waits for it: true when the project was saved or
     // given up, false when the user keeps it open (or a save failed).
     bool leaveProject();
+    // An update that the user agreed to has failed: says so, with the reason in text.
+    void updateFailed(const QString &text);
 
 signals:
     void quit();
@@ -120,6 +125,8 @@ private:
     QPointer<QObject> window;
     QEventLoop *leaveLoop = nullptr;
     bool leaveAnswer = false;
+    // The user answered yes to the newer version, and no failure has been shown since.
+    bool updateAgreed = false;
 };
 
 #endif

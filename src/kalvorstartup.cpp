@@ -4,6 +4,7 @@
 #include "kalvorversion.h"
 #include "platform/scenerenderer.h"
 #include "platform/terminationwatcher.h"
+#include "rates/jcbrcurrency.h"
 #include "settingsfile.h"
 #include "updater/qupdater.h"
 
@@ -137,7 +138,8 @@ int kalvorMain(int argc, char *argv[], const QUrl &mainScene)
     QObject::connect(kalvor, &KalvorApplication::quit, app, &QCoreApplication::quit);
     QObject::connect(engine, &QQmlEngine::warnings, kalvor, &KalvorApplication::warnings);
 
-    // The day's exchange rates; the result does not matter, old or built-in rates remain.
+    // The day's exchange rates, awaited only a moment; the result does not matter, old or
+    // built-in rates remain, and rates that come later reach the window.
     splashMessage(splash, QObject::tr("  Обновление котировок..."));
     kalvor->refreshRates();
 
@@ -148,6 +150,8 @@ int kalvorMain(int argc, char *argv[], const QUrl &mainScene)
 
     auto teardown = [&](QUpdater *updater) {
         delete updater;
+        // a rate request still on its way needs the application object
+        kalvor->rateSource()->cancelUpdate();
         delete engine;
         delete splash;
         delete splashPixmap;
@@ -186,6 +190,9 @@ int kalvorMain(int argc, char *argv[], const QUrl &mainScene)
                      &KalvorApplication::updateProgress, Qt::DirectConnection);
     QObject::connect(updater, &QUpdater::endProgress, kalvor, &KalvorApplication::updateProgressEnd,
                      Qt::DirectConnection);
+    QObject::connect(
+        updater, &QUpdater::onError, kalvor,
+        [kalvor](const QString &text) { kalvor->updateFailed(text); }, Qt::DirectConnection);
 
     // A project that a program ended without saving is offered first, once the window shows.
     QMetaObject::invokeMethod(root, "offerRecovery", Qt::QueuedConnection);

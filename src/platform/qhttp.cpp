@@ -9,6 +9,8 @@
 #include <limits>
 
 namespace {
+const qint64 readBufferBytes = 256 * 1024;
+
 quint16 defaultPort(QHttp::ConnectionMode mode)
 {
     return mode == QHttp::ConnectionModeHttps ? 443 : 80;
@@ -155,6 +157,10 @@ void QHttp::startGet(const Request &request)
 
     QNetworkRequest networkRequest(url);
     networkRequest.setRawHeader("Connection", "Keep-Alive");
+    // Asked for as it is: the framework would inflate a compressed body before any bound
+    // here could see it. A server that compresses anyway delivers compressed bytes, which the
+    // bound counts as they are.
+    networkRequest.setRawHeader("Accept-Encoding", "identity");
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                                 QNetworkRequest::ManualRedirectPolicy);
     m_device = request.device;
@@ -165,6 +171,8 @@ void QHttp::startGet(const Request &request)
     if (request.stallMs > 0)
         m_stallTimer->start(request.stallMs);
     m_reply = m_manager->get(networkRequest);
+    // What the reader has not taken yet stays small: the network is read no faster than that.
+    m_reply->setReadBufferSize(readBufferBytes);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
         // A body announced beyond the bound is refused before it arrives.
         bool known = false;

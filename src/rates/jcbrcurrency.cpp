@@ -11,10 +11,14 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <utility>
+
 namespace {
 const int defaultTimeoutMs = 5000;
 // The bank's document is about ten kilobytes; anything far beyond is not its reply.
-const qint64 maxBodyBytes = XmlPreCheck::maxBytes;
+const int maxBodyBytes = XmlPreCheck::maxBytes;
+// What the reader has not taken yet stays small: the network is read no faster than that.
+const qint64 readBufferBytes = 64 * 1024;
 
 QString childText(const QDomElement &parent, const QString &name)
 {
@@ -44,9 +48,20 @@ ServiceSettings serviceSettings()
 } // namespace
 
 JCbrCurrency::JCbrCurrency(QObject *parent)
-    : JCurrency(parent), m_manager(new QNetworkAccessManager(this)), m_loop(new QEventLoop(this))
+    : JCurrency(parent), m_manager(new QNetworkAccessManager(this)), m_loop(new QEventLoop(this)),
+      m_deadline(new QTimer(this))
 {
-    connect(m_manager, &QNetworkAccessManager::finished, m_loop, &QEventLoop::quit);
+    m_deadline->setSingleShot(true);
+    // The bound expired: as good as no network.
+    connect(m_deadline, &QTimer::timeout, this, [this] {
+        if (m_reply)
+            m_reply->abort();
+    });
+}
+
+JCbrCurrency::~JCbrCurrency()
+{
+    cancelUpdate();
 }
 
 QUrl JCbrCurrency::dailyUrl(const QUrl &baseUrl, const QDate &date)
@@ -62,8 +77,44 @@ QUrl JCbrCurrency::dailyUrl(const QUrl &baseUrl, const QDate &date)
 
 bool JCbrCurrency::fetchRates(const QDate &date)
 {
-    // One wait at a time: an event handled during the wait must not start a second one.
-    if (m_fetching || !date.isValid())
+    // One request at a time: an event handled during the wait must not start a second one.
+    if (!startRequest(date))
+        return false;
+    m_loop->exec();
+    return m_fetched;
+}
+
+bool JCbrCurrency::startUpdate(const QDate &date)
+{
+    if (!startRequest(date))
+        return false;
+    m_background = true;
+    return true;
+}
+
+bool JCbrCurrency::waitForUpdate(int ms)
+{
+    if (m_reply && !m_loop->isRunning()) {
+        QTimer bound;
+        bound.setSingleShot(true);
+        connect(&bound, &QTimer::timeout, m_loop, &QEventLoop::quit);
+        bound.start(qMax(0, ms));
+        m_loop->exec();
+    }
+    return !m_reply;
+}
+
+void JCbrCurrency::cancelUpdate()
+{
+    if (!m_reply)
+        return;
+    m_background = false;
+    m_reply->abort();
+}
+
+bool JCbrCurrency::startRequest(const QDate &date)
+{
+    if (m_reply || m_loop->isRunning() || !date.isValid())
         return false;
     const ServiceSettings service = serviceSettings();
     const QString scheme = service.baseUrl.scheme();
@@ -75,36 +126,61 @@ bool JCbrCurrency::fetchRates(const QDate &date)
     QNetworkRequest request(dailyUrl(service.baseUrl, date));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Asked for as it is and counted as it arrives: the framework would inflate a compressed
+    // body before any bound could see it, and a server that compresses anyway delivers
+    // compressed bytes, which the bound counts as they are.
+    request.setRawHeader("Accept-Encoding", "identity");
 
-    m_fetching = true;
-    QNetworkReply *reply = m_manager->get(request);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > maxBodyBytes)
-            reply->abort();
-    });
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    connect(&deadline, &QTimer::timeout, m_loop, &QEventLoop::quit);
-    deadline.start(service.timeoutMs);
-    if (!reply->isFinished())
-        m_loop->exec();
-    deadline.stop();
-    m_fetching = false;
+    m_body.clear();
+    m_tooLarge = false;
+    m_fetched = false;
+    m_background = false;
+    m_reply = m_manager->get(request);
+    m_reply->setReadBufferSize(readBufferBytes);
+    connect(m_reply, &QIODevice::readyRead, this, &JCbrCurrency::readBody);
+    connect(m_reply, &QNetworkReply::finished, this, &JCbrCurrency::requestFinished);
+    m_deadline->start(service.timeoutMs);
+    return true;
+}
+
+void JCbrCurrency::readBody()
+{
+    if (!m_reply || m_tooLarge)
+        return;
+    m_body += m_reply->read(maxBodyBytes + 1 - m_body.size());
+    if (m_body.size() > maxBodyBytes) {
+        m_tooLarge = true;
+        m_body = QByteArray();
+        // Not from inside the reply's own signal: its end comes through requestFinished.
+        QMetaObject::invokeMethod(m_reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    }
+}
+
+void JCbrCurrency::requestFinished()
+{
+    QNetworkReply *reply = m_reply;
+    if (!reply)
+        return;
+    readBody();
+    m_deadline->stop();
+    m_reply = nullptr;
+    reply->disconnect(this);
+    reply->deleteLater();
 
     bool ok = false;
-    if (!reply->isFinished()) {
-        // The bound expired: as good as no network.
-        reply->abort();
-    } else if (reply->error() == QNetworkReply::NoError) {
+    if (!m_tooLarge && reply->error() == QNetworkReply::NoError) {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        // The size is checked again here: a body that came in one piece was already complete
-        // when its progress was reported, too late to abort.
-        const QByteArray body = reply->read(maxBodyBytes + 1);
-        if (status >= 200 && status < 300 && body.size() <= maxBodyBytes)
-            ok = parseDaily(body);
+        if (status >= 200 && status < 300)
+            ok = parseDaily(m_body);
     }
-    reply->deleteLater();
-    return ok;
+    m_body = QByteArray();
+    m_fetched = ok;
+    m_loop->quit();
+    if (std::exchange(m_background, false)) {
+        if (ok)
+            writeCache();
+        emit updateFinished(ok);
+    }
 }
 
 bool JCbrCurrency::parseDaily(const QByteArray &body)

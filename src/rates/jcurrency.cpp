@@ -29,8 +29,9 @@ bool isUsable(const QList<CurrencyQuote> &quotes, int code)
             continue;
         if (q.nominal <= 0 || !std::isfinite(q.value))
             return false;
+        // the bank may quote per 10 or 100 units: the rate is what one unit costs
         const double perUnit = q.value / q.nominal;
-        return perUnit >= lowestRate && perUnit <= highestRate && q.value <= highestRate;
+        return perUnit >= lowestRate && perUnit <= highestRate;
     }
     return false;
 }

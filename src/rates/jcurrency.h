@@ -51,6 +51,7 @@ public slots:
 
 protected:
     virtual bool fetchRates(const QDate &date) = 0;
+    void writeCache() const;
 
     QList<CurrencyQuote> m_quotes;
     QDate m_date;
@@ -60,7 +61,6 @@ private:
     const CurrencyQuote *quote(int code) const;
     void loadCache();
     void readCache();
-    void writeCache() const;
 };
 
 #endif

@@ -76,34 +76,34 @@ QByteArray decodeBase64(const QString &text)
     return result ? *result : QByteArray();
 }
 
-// Fills every occurrence of the lowest-numbered "%n" marker, as QString::arg would, but
-// leaves a text without markers alone.
-QString fillLowestMarker(const QString &text, const QString &value)
+// What a command template may open. Only the downloaded installer ("%1", or the
+// lowest-numbered marker alone, or nothing) or what the user picks ("%FILE", "%DIR") is ever
+// opened: any other text would have the shell open something the maker did not sign.
+enum class LaunchTarget
 {
-    static const QRegularExpression marker(QStringLiteral("%(\\d\\d?)"));
-    int lowest = -1;
-    auto it = marker.globalMatch(text);
-    while (it.hasNext()) {
-        const int n = it.next().captured(1).toInt();
-        if (lowest < 0 || n < lowest)
-            lowest = n;
-    }
-    if (lowest < 0)
-        return text;
-    QString result;
-    int from = 0;
-    it = marker.globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        if (m.captured(1).toInt() != lowest)
-            continue;
-        result += text.midRef(from, m.capturedStart() - from);
-        result += value;
-        from = m.capturedEnd();
-    }
-    result += text.midRef(from);
-    return result;
+    Installer,
+    PickedFile,
+    PickedFolder,
+    Refused
+};
+
+LaunchTarget launchTarget(const QString &command)
+{
+    static const QRegularExpression marker(QStringLiteral("^%\\d\\d?$"));
+    if (command.isEmpty() || marker.match(command).hasMatch())
+        return LaunchTarget::Installer;
+    if (command == QLatin1String("%FILE"))
+        return LaunchTarget::PickedFile;
+    if (command == QLatin1String("%DIR"))
+        return LaunchTarget::PickedFolder;
+    return LaunchTarget::Refused;
 }
+
+QString commandFault(const QString &command)
+{
+    return QUpdater::tr("недопустимая команда запуска «%1»").arg(command);
+}
+
 } // namespace
 
 QUpdater::QUpdater(int major, int revision, int build, const QString &url, const QString &lang,
@@ -200,6 +200,11 @@ void QUpdater::onDataReadProgress(int done, int total)
 
 void QUpdater::checkUpdates()
 {
+    // Without the maker's key nothing could ever be started: no server is even asked.
+    if (trustedKey.isEmpty()) {
+        emit onError(tr("Ошибка обновления: в программе нет ключа проверки подписи"));
+        return;
+    }
     if (!busy.tryLock())
         return;
     sourceUrl.clear();
@@ -386,6 +391,15 @@ void QUpdater::finishDownload()
     const QString command = installCommand;
     const QString signature = sourceSignature;
     const QString version = downloadVersion;
+    // A download that can never be started is refused before the user is asked to close the
+    // program for it.
+    const QString fault = launchTarget(command) == LaunchTarget::Refused
+                              ? commandFault(command)
+                              : installerFault(installer, signature, version);
+    if (!fault.isEmpty()) {
+        refuse(fault, installer);
+        return;
+    }
     bool update = false;
     emit updateReady(&update);
     if (!update)
@@ -397,10 +411,22 @@ void QUpdater::discardDownload()
 {
     // An incomplete installer is of no use to anyone.
     file.close();
-    if (!localFile.isEmpty()) {
-        QFile::remove(localFile);
-        QDir().rmdir(QFileInfo(localFile).path());
-    }
+    removeInstaller(localFile);
+}
+
+void QUpdater::removeInstaller(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    QFile::remove(path);
+    QDir().rmdir(QFileInfo(path).path());
+}
+
+void QUpdater::refuse(const QString &reason, const QString &installer)
+{
+    removeInstaller(installer);
+    errorText = tr("Ошибка запуска программы обновления: %1").arg(reason);
+    emit onError(errorText);
 }
 
 QByteArray QUpdater::signedMessage(const QString &version, QIODevice *installer)
@@ -414,61 +440,68 @@ QByteArray QUpdater::signedMessage(const QString &version, QIODevice *installer)
 void QUpdater::launch(const QString &installer, const QString &command, const QString &signature,
                       const QString &version)
 {
-    QString text = fillLowestMarker(command.isEmpty() ? QStringLiteral("%1") : command, installer);
-    QString pickedFile;
-    QString pickedFolder;
-    if (text.contains(QLatin1String("%FILE"), Qt::CaseInsensitive)) {
-        pickedFile = QFileDialog::getOpenFileName(nullptr, tr("Выбор файла"));
-        if (pickedFile.isEmpty())
-            return;
-        text.replace(QLatin1String("%FILE"), pickedFile);
+    // The text is opened as one document, never run as a command line. Slashes stay: the
+    // opener turns them into the platform's separators itself.
+    QString document = installer;
+    switch (launchTarget(command)) {
+    case LaunchTarget::Installer:
+        break;
+    case LaunchTarget::PickedFile:
+        document = QFileDialog::getOpenFileName(nullptr, tr("Выбор файла"));
+        break;
+    case LaunchTarget::PickedFolder:
+        document = QFileDialog::getExistingDirectory(nullptr, tr("Выбор каталога"), QString(),
+                                                     QFileDialog::ShowDirsOnly);
+        break;
+    case LaunchTarget::Refused:
+        refuse(commandFault(command), installer);
+        return;
     }
-    if (text.contains(QLatin1String("%DIR"), Qt::CaseInsensitive)) {
-        pickedFolder = QFileDialog::getExistingDirectory(nullptr, tr("Выбор каталога"), QString(),
-                                                         QFileDialog::ShowDirsOnly);
-        if (pickedFolder.isEmpty())
-            return;
-        text.replace(QLatin1String("%DIR"), pickedFolder);
+    // cancelled: nothing is started, and nothing went wrong
+    if (document.isEmpty())
+        return;
+    // Checked once more right before it is opened, whatever is opened: only a download that
+    // has proved to come from the maker lets anything start.
+    const QString fault = installerFault(installer, signature, version);
+    if (!fault.isEmpty()) {
+        refuse(fault, installer);
+        return;
     }
-    // Slashes stay: the opener turns them into the platform's separators itself.
-
-    // The text is opened as one document, never run as a command line: only the downloaded
-    // installer or what the user picked may be opened, and only once the download has proved
-    // to come from the maker.
-    const bool allowed = text == installer || (!pickedFile.isEmpty() && text == pickedFile) ||
-                         (!pickedFolder.isEmpty() && text == pickedFolder);
-    if (!allowed || !verifyInstaller(installer, signature, version) || !ShellOpener::open(text)) {
-        errorText = tr("Ошибка запуска программы обновления");
+    if (!ShellOpener::open(document)) {
+        // The installer is sound: kept, and named, so that it can be started by hand.
+        errorText = tr("Ошибка запуска программы обновления: не удалось открыть %1")
+                        .arg(QDir::toNativeSeparators(document));
         emit onError(errorText);
         return;
     }
     emit updateStarted();
 }
 
-bool QUpdater::verifyInstaller(const QString &path, const QString &signature,
-                               const QString &version) const
+QString QUpdater::installerFault(const QString &path, const QString &signature,
+                                 const QString &version) const
 {
+    if (signature.trimmed().isEmpty())
+        return tr("дистрибутив не подписан");
     const QByteArray sig = decodeBase64(signature);
-    if (trustedKey.size() != crypto_sign_PUBLICKEYBYTES || sig.size() != crypto_sign_BYTES)
-        return false;
-    if (sodium_init() < 0)
-        return false;
+    if (sig.size() != crypto_sign_BYTES)
+        return tr("подпись дистрибутива повреждена");
+    if (trustedKey.size() != crypto_sign_PUBLICKEYBYTES || sodium_init() < 0)
+        return tr("в программе нет ключа проверки подписи");
     const QFileInfo info(path);
-    if (info.isSymLink() || !info.isFile())
-        return false;
     QFile installer(path);
-    if (!installer.open(QIODevice::ReadOnly))
-        return false;
+    if (info.isSymLink() || !info.isFile() || !installer.open(QIODevice::ReadOnly))
+        return tr("загруженный дистрибутив не читается");
     // The signature covers the version the file was announced as, so a correctly signed older
     // installer cannot be offered as a newer one.
     const QByteArray message = signedMessage(version, &installer);
     if (message.isEmpty())
-        return false;
-    return crypto_sign_verify_detached(
-               reinterpret_cast<const unsigned char *>(sig.constData()),
-               reinterpret_cast<const unsigned char *>(message.constData()),
-               quint64(message.size()),
-               reinterpret_cast<const unsigned char *>(trustedKey.constData())) == 0;
+        return tr("загруженный дистрибутив не читается");
+    if (crypto_sign_verify_detached(
+            reinterpret_cast<const unsigned char *>(sig.constData()),
+            reinterpret_cast<const unsigned char *>(message.constData()), quint64(message.size()),
+            reinterpret_cast<const unsigned char *>(trustedKey.constData())) != 0)
+        return tr("подпись не подходит к дистрибутиву версии %1").arg(version);
+    return QString();
 }
 
 void QUpdater::releaseBusy()

@@ -70,10 +70,14 @@ private:
     void startDownload();
     void finishDownload();
     void discardDownload();
+    static void removeInstaller(const QString &path);
+    // Gives up an update that may not be started: says why and removes its download, if any.
+    void refuse(const QString &reason, const QString &installer);
     void launch(const QString &installer, const QString &command, const QString &signature,
                 const QString &version);
-    bool verifyInstaller(const QString &path, const QString &signature,
-                         const QString &version) const;
+    // Why the download may not be started, or "" when its signature checks out.
+    QString installerFault(const QString &path, const QString &signature,
+                           const QString &version) const;
     void releaseBusy();
 
     int requestId = 0;

@@ -3,18 +3,42 @@
 #include "mainwindowharness.h"
 #include "modalanswerer.h"
 #include "rates/jcbrcurrency.h"
+#include "ratesserver.h"
 #include "testenvironment.h"
+#include "updatequestion.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMetaMethod>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QSettings>
 #include <QtTest>
+#include <memory>
+
+// The main window as the host sees it when the day's rates come after it has appeared.
+class WindowStandIn : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList refreshes;
+
+    Q_INVOKABLE void ratesRefreshed(QVariant eur, QVariant usd, QVariant date)
+    {
+        refreshes << QStringLiteral("%1|%2|%3")
+                         .arg(eur.toDouble())
+                         .arg(usd.toDouble())
+                         .arg(date.toString());
+    }
+};
 
 class TestKalvorApplication : public QObject
 {
@@ -120,25 +144,84 @@ private slots:
     {
         QTest::addColumn<int>("code");
         QTest::addColumn<double>("rate");
+        QTest::addColumn<int>("nominal");
         QTest::addColumn<double>("expected");
-        QTest::newRow("euro") << 978 << 89.9871 << 91.79;
-        QTest::newRow("rouble") << 643 << 0.0 << 1.02;
-        QTest::newRow("unknown") << 392 << 0.0 << 0.0;
-        QTest::newRow("half kopeck up") << 840 << 58.75 << 59.93;
-        QTest::newRow("below half") << 840 << 58.7549 << 59.93;
-        QTest::newRow("built-in euro") << -978 << 0.0 << 59.16;
-        QTest::newRow("built-in dollar") << -840 << 0.0 << 48.96;
+        QTest::newRow("euro") << 978 << 89.9871 << 1 << 91.79;
+        QTest::newRow("rouble") << 643 << 0.0 << 1 << 1.02;
+        QTest::newRow("unknown") << 392 << 0.0 << 1 << 0.0;
+        QTest::newRow("half kopeck up") << 840 << 58.75 << 1 << 59.93;
+        QTest::newRow("below half") << 840 << 58.7549 << 1 << 59.93;
+        // the bank's quote for 100 or 10 units is priced per unit
+        QTest::newRow("euro per 100") << 978 << 6688.165 << 100 << 68.22;
+        QTest::newRow("dollar per 10") << 840 << 782.343 << 10 << 79.8;
+        QTest::newRow("built-in euro") << -978 << 0.0 << 1 << 59.16;
+        QTest::newRow("built-in dollar") << -840 << 0.0 << 1 << 48.96;
     }
     void currency()
     {
         QFETCH(int, code);
         QFETCH(double, rate);
+        QFETCH(int, nominal);
         QFETCH(double, expected);
         KalvorApplication app;
         if (code > 0 && rate > 0) {
-            app.rateSource()->setQuotes(QDate(2026, 12, 1), {{"R1", code, "X", 1, "x", rate}});
+            app.rateSource()->setQuotes(QDate(2026, 12, 1),
+                                        {{"R1", code, "X", nominal, "x", rate}});
         }
         QCOMPARE(app.currency(qAbs(code)), expected);
+    }
+
+    void ratesAfterTheWaitReachTheWindow_data()
+    {
+        QTest::addColumn<QByteArray>("status");
+        QTest::addColumn<bool>("late");
+        QTest::addColumn<QString>("handed"); // what the window is given; "" for nothing
+        QTest::addColumn<double>("eur");     // what the window prices with in the end
+        QTest::newRow("answer after the wait")
+            << QByteArray("200 OK") << true << "93.83|79.8|19.12.2026" << 93.83;
+        QTest::newRow("failure after the wait: the earlier rates stay")
+            << QByteArray("500 Internal Server Error") << true << "" << 59.16;
+        // taken before the window gets its rates: nothing to hand over later
+        QTest::newRow("answer within the wait") << QByteArray("200 OK") << false << "" << 93.83;
+    }
+    void ratesAfterTheWaitReachTheWindow()
+    {
+        QFETCH(QByteArray, status);
+        QFETCH(bool, late);
+        QFETCH(QString, handed);
+        QFETCH(double, eur);
+        QFile fixture(qEnvironmentVariable("KALVOR_SOURCE_DIR") +
+                      QStringLiteral("/tests/rates/fixtures/daily.xml"));
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        RatesServer server;
+        RatesServer::Response response = RatesServer::answer(fixture.readAll(), status);
+        if (late)
+            response.behaviour = RatesServer::Held;
+        server.setResponse(response);
+        QFile::remove(m_env.configHome() + QStringLiteral("/Quorlant.conf"));
+        QSettings settings;
+        settings.setValue(QStringLiteral("rates/url"), server.url());
+        settings.setValue(QStringLiteral("rates/timeout"), 20000);
+        settings.setValue(QStringLiteral("rates/startwait"), 200);
+        settings.sync();
+
+        // as the start-up routine does: the wait, then the window
+        KalvorApplication app;
+        WindowStandIn window;
+        QCOMPARE(app.refreshRates(), !late);
+        app.setMainWindow(&window);
+        QCOMPARE(server.requests().size(), 1);
+        if (late) {
+            QCOMPARE(app.currency(978), 59.16);
+            server.release();
+        }
+        QVERIFY(app.rateSource()->waitForUpdate(10000));
+        QCOMPARE(window.refreshes, handed.isEmpty() ? QStringList() : QStringList{handed});
+        QCOMPARE(app.currency(978), eur);
+        // the cache holds the day, as after a refresh at the start
+        QCOMPARE(JCbrCurrency().date(), eur == 59.16 ? QDate() : QDate(2026, 12, 19));
+        settings.remove(QStringLiteral("rates"));
+        app.releaseWidgets();
     }
 
     void absentKeyReadsAsEmptyText()
@@ -177,8 +260,8 @@ private slots:
         QTest::addColumn<bool>("ready");
         QTest::addColumn<int>("button");
         QTest::addColumn<bool>("flag");
-        QTest::newRow("new version, yes") << false << int(QMessageBox::Yes) << true;
-        QTest::newRow("new version, no") << false << int(QMessageBox::No) << false;
+        QTest::newRow("new version, yes") << false << int(QDialogButtonBox::Yes) << true;
+        QTest::newRow("new version, no") << false << int(QDialogButtonBox::No) << false;
         QTest::newRow("ready, yes") << true << int(QMessageBox::Yes) << true;
         QTest::newRow("ready, no") << true << int(QMessageBox::No) << false;
     }
@@ -187,25 +270,37 @@ private slots:
         QFETCH(bool, ready);
         QFETCH(int, button);
         QFETCH(bool, flag);
-        ModalAnswerer *answerer =
-            ModalAnswerer::pressButton(QMessageBox::StandardButton(button), this);
         bool update = false;
-        if (ready)
-            m_app->onUpdateReady(&update);
-        else
-            m_app->onNeedUpdate(QStringLiteral("Версия 0.9.1"), &update);
-        QVERIFY(answerer->answered());
-        QCOMPARE(update, flag);
         if (ready) {
+            std::unique_ptr<ModalAnswerer> answerer(
+                ModalAnswerer::pressButton(QMessageBox::StandardButton(button)));
+            m_app->onUpdateReady(&update);
+            QVERIFY(answerer->answered());
             QCOMPARE(answerer->title(), QStringLiteral("Подтверждение обновления"));
             QCOMPARE(answerer->text(),
                      QStringLiteral("Для установки обновления необходимо закрыть приложение. "
                                     "Продолжить?"));
-        } else {
-            QCOMPARE(answerer->title(), QStringLiteral("Обнаружена новая версия программы"));
-            QCOMPARE(answerer->text(), QStringLiteral("Версия 0.9.1\nЗапустить обновление?"));
+            QCOMPARE(update, flag);
+            return;
         }
-        delete answerer;
+        QString title, description, question;
+        ModalAnswerer answerer([&](QWidget *w) {
+            auto *box = qobject_cast<UpdateQuestion *>(w);
+            if (!box)
+                return;
+            title = box->windowTitle();
+            description = box->descriptionView()->toPlainText();
+            question = box->questionLabel()->text();
+            box->findChild<QDialogButtonBox *>()
+                ->button(QDialogButtonBox::StandardButton(button))
+                ->click();
+        });
+        m_app->onNeedUpdate(QStringLiteral("Версия 0.9.1"), &update);
+        QVERIFY(answerer.answered());
+        QCOMPARE(update, flag);
+        QCOMPARE(title, QStringLiteral("Обнаружена новая версия программы"));
+        QCOMPARE(description, QStringLiteral("Версия 0.9.1"));
+        QCOMPARE(question, QStringLiteral("Запустить обновление?"));
     }
 
     void shellExecuteHandsTheExactPathToTheOpener()

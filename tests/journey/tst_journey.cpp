@@ -386,10 +386,9 @@ void TestJourney::projectFromCreationToExport()
 {
     m_today = QDate::currentDate();
     STEP(startProgram());
-    // The start-up asked the bank for the day's rates and the update server for its manifest.
+    // The start-up asked the bank for the day's rates.
     QCOMPARE(m_rates.requests().value(0), QStringLiteral("/scripts/XML_daily.asp?date_req=") +
                                               m_today.toString(QStringLiteral("dd/MM/yyyy")));
-    QTRY_VERIFY_WITH_TIMEOUT(m_updates.requests().contains(manifestPath), 15000);
 
     STEP(createProject());
     const QList<Radiator> radiators{
@@ -424,8 +423,8 @@ void TestJourney::projectFromCreationToExport()
     STEP(exportSpreadsheet());
     STEP(checkSpreadsheet());
     STEP(closeProgram());
-    // Both starts fetched the manifest and nothing else: the same version offers no installer.
-    QCOMPARE(m_updates.requests(), (QStringList{manifestPath, manifestPath}));
+    // Built without an update key, neither start asked the update server anything.
+    QCOMPARE(m_updates.requests(), QStringList());
 }
 
 void TestJourney::startProgram()

@@ -270,6 +270,38 @@ Item {
             verify(part("save").enabled);
         }
 
+        // The day's rates, handed over by the host after the window has appeared: every shown
+        // amount follows, the status line says so, an unchanged project stays unchanged, and a
+        // euro rate the user typed in stays.
+        function test_rates_after_the_start_data() {
+            return [
+                { tag: "the bank's rates", typed: "", total: "9 550" },
+                { tag: "a typed euro rate stays", typed: "100", total: "10 000" }
+            ];
+        }
+
+        function test_rates_after_the_start(data) {
+            clearSettings();
+            start();
+            newProject();
+            addSpecRow();
+            var table = part("specTable");
+            compare(table.totalText, "9 179");
+            // what the rate dialog hands over when its entry is accepted
+            if (data.typed !== "")
+                win.rateAccepted(data.typed);
+            win.needSave = false;
+            compare(part("message").text, "");
+
+            win.ratesRefreshed(95.5, 82.1, "19.12.2026");
+            compare(win.eur, data.typed !== "" ? Number(data.typed) : 95.5);
+            compare(win.usd, 82.1);
+            compare(table.totalText, data.total);
+            compare(part("message").text, "Курсы ЦБ обновлены на 19.12.2026");
+            verify(!win.needSave);
+            compare(win.title, App.title("Винтажные радиаторы №1"));
+        }
+
         function test_save_question_answers() {
             clearSettings();
             start();

@@ -3,6 +3,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <utility>
+
 RatesServer::RatesServer(QObject *parent) : QTcpServer(parent)
 {
     listen(QHostAddress::LocalHost);
@@ -52,6 +54,19 @@ void RatesServer::clear()
     m_default = Response();
     m_routes.clear();
     m_requests.clear();
+    m_held.clear();
+}
+
+void RatesServer::release()
+{
+    const auto held = std::exchange(m_held, {});
+    for (const auto &request : held) {
+        if (!request.first)
+            continue;
+        Response answer = request.second;
+        answer.behaviour = Answer;
+        respond(request.first, answer);
+    }
 }
 
 void RatesServer::readRequest(QTcpSocket *socket)
@@ -99,6 +114,9 @@ void RatesServer::respond(QTcpSocket *socket, const Response &response)
         break;
     case HangUp:
         socket->disconnectFromHost();
+        break;
+    case Held:
+        m_held.append({socket, response});
         break;
     }
 }

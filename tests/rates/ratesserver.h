@@ -2,11 +2,14 @@
 #define RATESSERVER_H
 
 #include <QByteArray>
+#include <QList>
 #include <QMap>
+#include <QPair>
+#include <QPointer>
 #include <QStringList>
 #include <QTcpServer>
 
-class QTcpSocket;
+#include <QTcpSocket>
 
 // A rates service on 127.0.0.1 with canned answers, and the faults a real one can show.
 class RatesServer : public QTcpServer
@@ -20,6 +23,7 @@ public:
         Trickle, // headers, then one body byte every 50 ms
         CutOff,  // announces the whole body, sends half of it and closes
         HangUp,  // closes without a word
+        Held,    // reads the request and answers with the body once release() is called
     };
     struct Response
     {
@@ -40,6 +44,8 @@ public:
     void setResponse(const Response &response);
     void setResponse(const QString &path, const Response &response);
     void clear();
+    // Answers every held request as the response it was held with says, with status and body.
+    void release();
     // Request targets (path and query) in the order they came.
     QStringList requests() const { return m_requests; }
 
@@ -48,6 +54,7 @@ private:
     void respond(QTcpSocket *socket, const Response &response);
 
     Response m_default;
+    QList<QPair<QPointer<QTcpSocket>, Response>> m_held;
     QMap<QString, Response> m_routes;
     QStringList m_requests;
 };

@@ -1,3 +1,4 @@
+#include "inflatingserver.h"
 #include "rates/jcbrcurrency.h"
 #include "ratesserver.h"
 #include "refusedport.h"
@@ -426,14 +427,16 @@ private slots:
         QTest::newRow("euro at zero") << with(with(usd, eur2), {{"quot/2/value", 0}}) << 0;
         QTest::newRow("euro not a number") << with(with(usd, eur2), {{"quot/2/value", "abc"}}) << 0;
         QTest::newRow("dollar nominal zero") << with(with(usd, eur2), {{"quot/1/nominal", 0}}) << 0;
-        QTest::newRow("euro of 25 million") << with(with(usd, eur2), {{"quot/2/value", 2.5e7}})
-                                            << 0;
+        QTest::newRow("euro of 25 million")
+            << with(with(usd, eur2), {{"quot/2/value", 2.5e7}}) << 0;
         QTest::newRow("euro just above a million")
             << with(with(usd, eur2), {{"quot/2/value", 1000000.01}}) << 0;
-        QTest::newRow("dollar below a kopeck") << with(with(usd, eur2), {{"quot/1/value", 0.0099}})
-                                               << 0;
+        QTest::newRow("dollar below a kopeck")
+            << with(with(usd, eur2), {{"quot/1/value", 0.0099}}) << 0;
         QTest::newRow("a million and a kopeck are the limits")
             << with(with(usd, eur2), {{"quot/1/value", 0.01}, {"quot/2/value", 1000000}}) << 2;
+        QTest::newRow("the limits are per unit")
+            << with(with(usd, eur2), {{"quot/2/nominal", 100}, {"quot/2/value", 2.5e7}}) << 2;
         QTest::newRow("count without entries") << QVariantMap{{"quot/size", 2}} << 0;
         QTest::newRow("absurd count") << QVariantMap{{"quot/size", 2147483647}} << 0;
         QTest::newRow("not an array") << QVariantMap{{"quot", "R01239"}, {"date", "x"}} << 0;
@@ -575,6 +578,56 @@ private slots:
             QCOMPARE(eur.toDouble(), 93.83);
             QCOMPARE(usd.toDouble(), 79.8);
         }
+    }
+
+    // The bank may quote per 10 or 100 units: the window prices per unit, from the reply and
+    // from the cache alike, while the cache keeps the bank's own form.
+    void quotePerHundredUnitsIsPricedPerUnit()
+    {
+        m_server.setResponse(RatesServer::answer(fixture(QStringLiteral("nominal.xml"))));
+        setService(m_server.url(), 2000);
+        QString eur, usd;
+        QVERIFY(runProbe(&eur, &usd));
+        QCOMPARE(eur.toDouble(), 93.83); // 9198.76 / 100 * 1.02
+        QCOMPARE(usd.toDouble(), 79.8);  // 782.343 / 10 * 1.02
+        {
+            QScopedPointer<QSettings> cache(cacheStore());
+            QCOMPARE(cache->value(QStringLiteral("quot/2/nominal")).toInt(), 100);
+            QCOMPARE(cache->value(QStringLiteral("quot/2/value")).toDouble(), 9198.76);
+        }
+        setService(closedPortUrl());
+        QVERIFY(runProbe(&eur, &usd));
+        QCOMPARE(eur.toDouble(), 93.83);
+        QCOMPARE(usd.toDouble(), 79.8);
+    }
+
+    // A megabyte on the wire that inflates to a gibibyte: asked for uncompressed, and counted
+    // as it comes whatever the server sends, so it is refused as too large at once.
+    void compressedReplyIsCountedAsItComes_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("gzip whatever was asked") << int(InflatingServer::CompressedAlways);
+        QTest::newRow("gzip only when asked") << int(InflatingServer::CompressedIfAsked);
+    }
+    void compressedReplyIsCountedAsItComes()
+    {
+        QFETCH(int, mode);
+        InflatingServer server(1LL << 30, InflatingServer::Mode(mode));
+        QVERIFY(server.compressedBytes() > 1024 * 1024);
+        setService(server.url(), 10000);
+        const qint64 peakBefore =
+            InflatingServer::peakKilobytes(QCoreApplication::applicationPid());
+        JCbrCurrency source;
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!source.update(requested));
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        const qint64 grown =
+            InflatingServer::peakKilobytes(QCoreApplication::applicationPid()) - peakBefore;
+        QVERIFY2(grown < 100 * 1024, qPrintable(QString::number(grown)));
+        QCOMPARE(describe(source.quotes()), describe(JCurrency::builtInQuotes()));
+        QVERIFY(cacheFile().isEmpty());
+        QCOMPARE(server.acceptEncodings(), QList<QByteArray>{"identity"});
     }
 
     void implausibleCachedRateNeverReachesTheWindow_data()

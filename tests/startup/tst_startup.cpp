@@ -1,5 +1,6 @@
 #include "kalvorversion.h"
 #include "platform/scenerenderer.h"
+#include "ratesserver.h"
 #include "refusedport.h"
 #include "testenvironment.h"
 #include "x11windows.h"
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -295,7 +297,126 @@ private slots:
         QVERIFY(project.readAll().startsWith("{\"date\""));
     }
 
+    // On a network that takes requests and never answers, the window comes within a moment of
+    // its usual time; the rates that come later are shown, and the status line says so.
+    void silentRatesServerHoldsTheWindowOnlyAMoment()
+    {
+        if (!X11Windows::available())
+            QSKIP("needs an X display (the test command runs under xvfb-run)");
+        const QString project = m_env.path() + QStringLiteral("/курсы.epr");
+        QFile file(project);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{\"date\": \"2026-12-01T00:00:00\", \"number\": 6, "
+                   "\"signature\": \"KALVOR_V1\", \"title\": \"Баня\", \"spec\": [{\"id\": 0, "
+                   "\"isAddons\": true, \"articul\": \"0320-1057S000\", \"amount\": 2}]}");
+        file.close();
+        const QString cache = m_env.configHome() + QStringLiteral("/Quorlant.conf");
+        QFile::remove(cache);
+        // From the start until a window of the program shows.
+        auto appearance = [](QProcess &program) {
+            QElapsedTimer clock;
+            clock.start();
+            program.waitForStarted();
+            while (clock.elapsed() < 60000 && program.state() == QProcess::Running) {
+                for (const X11Windows::Window &w : X11Windows::topLevel()) {
+                    if (w.viewable && w.name.startsWith(QLatin1String("KALVOR v")))
+                        return clock.elapsed();
+                }
+                QTest::qWait(10);
+            }
+            return qint64(-1);
+        };
+
+        writeProgramSettings(closedPortUrl(), closedPortUrl());
+        QProcess refused;
+        startOnDisplay(refused, {project});
+        const qint64 usual = appearance(refused);
+        refused.kill();
+        refused.waitForFinished();
+
+        QFile daily(qEnvironmentVariable("KALVOR_SOURCE_DIR") +
+                    QStringLiteral("/tests/rates/fixtures/daily.xml"));
+        QVERIFY(daily.open(QIODevice::ReadOnly));
+        RatesServer server;
+        RatesServer::Response held = RatesServer::answer(daily.readAll());
+        held.behaviour = RatesServer::Held;
+        server.setResponse(held);
+        writeProgramSettings(server.url(), closedPortUrl());
+        {
+            // prices in roubles, which follow the rates; a request that may take its time
+            QSettings settings(m_env.configHome() + QStringLiteral("/dornvik/kalvor.conf"),
+                               QSettings::IniFormat);
+            settings.setValue(QStringLiteral("rates/timeout"), 60000);
+            settings.setValue(QStringLiteral("currency"), 0);
+        }
+        QProcess program;
+        // a failed check leaves no program behind
+        const auto stop = qScopeGuard([&program] {
+            program.kill();
+            program.waitForFinished();
+        });
+        startOnDisplay(program, {project});
+        const qint64 silent = appearance(program);
+        qInfo("the window after %lld ms against a silent rates server, %lld ms against a refused "
+              "port",
+              silent, usual);
+        QVERIFY2(usual > 0 && silent > 0 && silent - usual < 1500,
+                 qPrintable(QStringLiteral("%1 ms, %2 ms").arg(silent).arg(usual)));
+        QCOMPARE(server.requests().size(), 1);
+
+        const QString title = QStringLiteral("KALVOR v0.9.0 - Баня №6 [курсы.epr]");
+        QTRY_VERIFY_WITH_TIMEOUT(X11Windows::findViewable(title), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!X11Windows::findViewable(QStringLiteral("kalvor")), 30000);
+        const quint32 window = X11Windows::findViewable(title);
+        // The accessory's price and sum with the total, and the status line below them.
+        const QRect amounts(800, 630, 230, 75), statusLine(600, 820, 766, 40);
+        QByteArray shownAmounts, shownStatus;
+        QTRY_VERIFY_WITH_TIMEOUT(!(shownAmounts = grab(window, amounts)).isEmpty() &&
+                                     grab(window, amounts) == shownAmounts,
+                                 10000);
+        shownStatus = grab(window, statusLine);
+        QVERIFY(!QSettings(cache, QSettings::IniFormat).contains(QStringLiteral("date")));
+
+        server.release();
+        QTRY_VERIFY_WITH_TIMEOUT(grab(window, amounts) != shownAmounts, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(grab(window, statusLine) != shownStatus, 10000);
+        QCOMPARE(QSettings(cache, QSettings::IniFormat).value(QStringLiteral("date")).toDate(),
+                 QDate(2026, 12, 19));
+        const QString shots = qEnvironmentVariable("KALVOR_STARTUP_SHOTS");
+        if (!shots.isEmpty())
+            QProcess::execute(QStringLiteral("import"),
+                              {QStringLiteral("-window"), QString::number(window),
+                               shots + QStringLiteral("/late-rates.png")});
+        // the project kept its euro prices: unchanged, it closes without a question
+        QVERIFY(X11Windows::findViewable(title));
+        for (int attempt = 0; attempt < 15 && program.state() == QProcess::Running; ++attempt) {
+            QVERIFY(X11Windows::requestClose(window));
+            program.waitForFinished(1000);
+        }
+        QCOMPARE(program.state(), QProcess::NotRunning);
+        QCOMPARE(program.exitCode(), 0);
+        initTestCase();
+    }
+
 private:
+    // The pixels a window shows in that part of it, as a picture file's bytes; empty when they
+    // cannot be read.
+    static QByteArray grab(quint32 window, const QRect &part)
+    {
+        QProcess import;
+        import.start(QStringLiteral("import"),
+                     {QStringLiteral("-window"), QString::number(window), QStringLiteral("-crop"),
+                      QStringLiteral("%1x%2+%3+%4")
+                          .arg(part.width())
+                          .arg(part.height())
+                          .arg(part.x())
+                          .arg(part.y()),
+                      QStringLiteral("rgb:-")});
+        if (!import.waitForFinished(10000) || import.exitCode() != 0)
+            return QByteArray();
+        return import.readAllStandardOutput();
+    }
+
     TestEnvironment m_env;
     RefusedPort m_refused;
 };

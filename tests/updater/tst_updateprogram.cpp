@@ -1,5 +1,6 @@
 // The real program against a local update server, watched and answered on the X display as a
 // user would.
+#include "inflatingserver.h"
 #include "kalvorversion.h"
 #include "refusedport.h"
 #include "testenvironment.h"
@@ -13,6 +14,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QtTest>
+#include <memory>
 #include <sodium.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -35,6 +37,27 @@ QByteArray manifestFor(const QString &version, const QString &installerUrl, cons
 
 const QString announced = QStringLiteral("version=\"0\" revision=\"9\" build=\"3\"");
 
+// The screen, or where a window lies on it, as xdotool reports them.
+QRect screenGeometry(quint32 window = 0)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"),
+                  window ? QStringList{QStringLiteral("getwindowgeometry"),
+                                       QStringLiteral("--shell"), QString::number(window)}
+                         : QStringList{QStringLiteral("getdisplaygeometry")});
+    if (!xdotool.waitForFinished(5000) || xdotool.exitCode() != 0)
+        return QRect();
+    const QString out = QString::fromLatin1(xdotool.readAllStandardOutput()).trimmed();
+    if (!window) {
+        const QStringList size = out.split(QLatin1Char(' '));
+        return QRect(0, 0, size.value(0).toInt(), size.value(1).toInt());
+    }
+    QHash<QString, int> v;
+    for (const QString &line : out.split(QLatin1Char('\n')))
+        v.insert(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1).toInt());
+    return QRect(v.value("X"), v.value("Y"), v.value("WIDTH"), v.value("HEIGHT"));
+}
+
 // The signature the program checks: over the announced version and the file's SHA-256.
 QString signFor(const QByteArray &version, const QByteArray &installer)
 {
@@ -42,18 +65,6 @@ QString signFor(const QByteArray &version, const QByteArray &installer)
         version + '\n' + QCryptographicHash::hash(installer, QCryptographicHash::Sha256).toHex());
 }
 
-// The program's peak memory so far, in kilobytes.
-qint64 peakKilobytes(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
 } // namespace
 
 class TestUpdateProgram : public QObject
@@ -63,11 +74,13 @@ private:
     QString closedPortUrl() const { return m_refused.url(); }
 
     // The program as built (without a key), or the one that trusts the tests' key.
-    void startProgram(const QString &updateUrl, bool testKey = false)
+    void startProgram(const QString &updateUrl, bool testKey = false,
+                      const QStringList &arguments = QStringList(),
+                      const QString &ratesUrl = QString())
     {
         QSettings s(m_env.configHome() + QStringLiteral("/dornvik/kalvor.conf"),
                     QSettings::IniFormat);
-        s.setValue(QStringLiteral("rates/url"), closedPortUrl());
+        s.setValue(QStringLiteral("rates/url"), ratesUrl.isEmpty() ? closedPortUrl() : ratesUrl);
         s.setValue(QStringLiteral("rates/timeout"), 500);
         s.setValue(QStringLiteral("update/url"), updateUrl);
         s.sync();
@@ -80,7 +93,7 @@ private:
         m_program.start(testKey ? qEnvironmentVariable("KALVOR_TESTKEY_PROGRAM")
                                 : qEnvironmentVariable("KALVOR_PROGRAM_DIR") +
                                       QStringLiteral("/kalvor"),
-                        QStringList());
+                        arguments);
     }
 
     quint32 waitForWindow(const QString &name, int timeout)
@@ -95,17 +108,16 @@ private:
         return window;
     }
 
-    // Presses Return in a message box (its default button is Yes) and waits for it to go. The
-    // key goes to the focus, not to a window: the box is gone by the key's release, and a
-    // release that never arrives would leave the key repeating.
-    bool pressReturn(quint32 window)
+    // Presses a key in a box (Return takes its default button, Yes; Escape says No) and waits
+    // for it to go. The key goes to the focus, not to a window: the box is gone by the key's
+    // release, and a release that never arrives would leave the key repeating.
+    bool pressKey(quint32 window, const QString &key = QStringLiteral("Return"))
     {
         // Qt hands a key to its focus window, so the box takes the focus first.
         QProcess::execute(QStringLiteral("xdotool"),
                           {QStringLiteral("windowfocus"), QString::number(window)});
         QTest::qWait(100);
-        QProcess::execute(QStringLiteral("xdotool"),
-                          {QStringLiteral("key"), QStringLiteral("Return")});
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
         return QTest::qWaitFor(
             [window] {
                 for (const X11Windows::Window &w : X11Windows::topLevel()) {
@@ -117,9 +129,15 @@ private:
             3000);
     }
 
-    void closeProgram()
+    QStringList downloadFolders() const
     {
-        const quint32 window = X11Windows::findViewable(mainTitle);
+        return QDir(m_env.tempPath())
+            .entryList({QStringLiteral("kalvor-update-*")}, QDir::AllEntries | QDir::Hidden);
+    }
+
+    void closeProgram(const QString &title = mainTitle)
+    {
+        const quint32 window = X11Windows::findViewable(title);
         QVERIFY(window);
         // A close request that arrives soon after start-up is now and then ignored (the bare
         // start-up program does the same): ask again, as a user would click again.
@@ -155,18 +173,8 @@ private slots:
         m_env.clearOpenedFiles();
     }
 
-    void newVersionIsAskedDownloadedAndStartedOnlyAsSigned_data()
+    void newVersionIsAskedDownloadedAndStarted()
     {
-        QTest::addColumn<QByteArray>("signedVersion");
-        QTest::newRow("signed for the announced version") << QByteArray("0.9.3");
-        // A correctly signed older installer announced as a newer one.
-        QTest::newRow("signed for 0.9.2, announced as 0.9.3") << QByteArray("0.9.2");
-    }
-
-    void newVersionIsAskedDownloadedAndStartedOnlyAsSigned()
-    {
-        QFETCH(QByteArray, signedVersion);
-        const bool genuine = signedVersion == "0.9.3";
         const QByteArray installer(512 * 1024, 'k');
         TestHttpServer::Response slow;
         slow.body = installer;
@@ -176,7 +184,7 @@ private slots:
         m_server.setBody(manifestPath,
                          manifestFor(announced,
                                      m_server.url(QStringLiteral("/files/kalvor-0.9.3.run")),
-                                     signFor(signedVersion, installer)));
+                                     signFor("0.9.3", installer)));
         startProgram(m_server.url(manifestPath), true);
         QVERIFY(m_program.waitForStarted());
 
@@ -185,7 +193,7 @@ private slots:
         QVERIFY2(question, "no question about the new version");
         QVERIFY(X11Windows::findViewable(mainTitle));
         QVERIFY(!X11Windows::findViewable(QStringLiteral("kalvor")));
-        QVERIFY(pressReturn(question));
+        QVERIFY(pressKey(question));
 
         // The download's progress dialog (named after the program) while the installer arrives.
         QVERIFY2(waitForWindow(QStringLiteral("kalvor"), 5000), "no progress dialog");
@@ -194,23 +202,106 @@ private slots:
         QVERIFY(!X11Windows::findViewable(QStringLiteral("kalvor")));
         QCOMPARE(m_server.requestedTargets(),
                  (QStringList{manifestPath, QStringLiteral("/files/kalvor-0.9.3.run")}));
-        QVERIFY(pressReturn(confirm));
+        QVERIFY(pressKey(confirm));
 
-        if (genuine) {
-            // Started, and the program makes way for it.
-            QVERIFY(m_program.waitForFinished(10000));
-            QCOMPARE(m_program.exitCode(), 0);
-            QTRY_COMPARE_WITH_TIMEOUT(m_env.openedFiles().size(), 1, 5000);
-            const QFileInfo opened(m_env.openedFiles().first());
-            QCOMPARE(opened.fileName(), QStringLiteral("kalvor-0.9.3.run"));
-            QVERIFY(opened.path().startsWith(m_env.tempPath() + QStringLiteral("/kalvor-update-")));
-            return;
-        }
-        // Nothing starts, and the program runs on.
-        QTest::qWait(500);
+        // Started, and the program makes way for it.
+        QVERIFY(m_program.waitForFinished(10000));
+        QCOMPARE(m_program.exitCode(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_env.openedFiles().size(), 1, 5000);
+        const QFileInfo opened(m_env.openedFiles().first());
+        QCOMPARE(opened.fileName(), QStringLiteral("kalvor-0.9.3.run"));
+        QVERIFY(opened.path().startsWith(m_env.tempPath() + QStringLiteral("/kalvor-update-")));
+    }
+
+    void agreedUpdateThatIsRefusedSaysSo_data()
+    {
+        QTest::addColumn<QByteArray>("signedVersion"); // "" for no signature
+        QTest::addColumn<QString>("cmd");
+        QTest::addColumn<bool>("otherBytes");
+        QTest::newRow("bad signature") << QByteArray("0.9.3") << QString() << true;
+        // A correctly signed older installer announced as a newer one.
+        QTest::newRow("old signature") << QByteArray("0.9.2") << QString() << false;
+        QTest::newRow("no signature") << QByteArray() << QString() << false;
+        QTest::newRow("bad command") << QByteArray("0.9.3") << QStringLiteral("%1 /S") << false;
+    }
+
+    // Yes to the new version, then the download proves unfit: the program says so, removes
+    // it and runs on with the project as it was, without asking to close.
+    void agreedUpdateThatIsRefusedSaysSo()
+    {
+        QFETCH(QByteArray, signedVersion);
+        QFETCH(QString, cmd);
+        QFETCH(bool, otherBytes);
+        const QByteArray installer(64 * 1024, 'k');
+        m_server.setBody(QStringLiteral("/files/kalvor-0.9.3.run"), installer);
+        QString manifest = QString::fromUtf8(manifestFor(
+            announced, m_server.url(QStringLiteral("/files/kalvor-0.9.3.run")),
+            signedVersion.isEmpty() ? QString()
+                                    : signFor(signedVersion, otherBytes ? "other" : installer)));
+        if (signedVersion.isEmpty())
+            manifest.remove(QStringLiteral(" sig=\"\""));
+        if (!cmd.isEmpty())
+            manifest.replace(QStringLiteral("<source "),
+                             QStringLiteral("<source cmd=\"%1\" ").arg(cmd));
+        m_server.setBody(manifestPath, manifest.toUtf8());
+        const QString project = m_env.path() + QStringLiteral("/Дача.epr");
+        const QByteArray projectText =
+            "{\"date\": \"2026-12-01T00:00:00\", \"number\": 5, \"signature\": \"KALVOR_V1\", "
+            "\"title\": \"Дача\", \"spec\": []}";
+        QFile file(project);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(projectText);
+        file.close();
+        const QStringList before = downloadFolders();
+        startProgram(m_server.url(manifestPath), true, {project});
+        QVERIFY(m_program.waitForStarted());
+
+        const quint32 question = waitForWindow(newVersionTitle, 30000);
+        QVERIFY2(question, "no question about the new version");
+        QVERIFY(pressKey(question));
+        const quint32 error = waitForWindow(QStringLiteral("Ошибка обновления"), 10000);
+        QVERIFY2(error, "no word about the refused update");
+        QCOMPARE(m_server.requestedTargets(),
+                 (QStringList{manifestPath, QStringLiteral("/files/kalvor-0.9.3.run")}));
+        QVERIFY(!X11Windows::findViewable(confirmTitle));
+        // nothing of the download is left
+        QCOMPARE(downloadFolders(), before);
+        QVERIFY(pressKey(error));
+
         QCOMPARE(m_program.state(), QProcess::Running);
         QVERIFY(m_env.openedFiles().isEmpty());
-        QVERIFY(!X11Windows::findViewable(confirmTitle));
+        QVERIFY(X11Windows::findViewable(mainTitle + QStringLiteral(" - Дача №5 [Дача.epr]")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), projectText);
+        file.close();
+        closeProgram(mainTitle + QStringLiteral(" - Дача №5 [Дача.epr]"));
+    }
+
+    // The box of a description of 2,000 line breaks fits the screen: the description scrolls.
+    void longDescriptionKeepsTheQuestionOnTheScreen()
+    {
+        m_server.setBody(manifestPath,
+                         manifestFor(announced, m_server.url(QStringLiteral("/files/k.run")),
+                                     signFor("0.9.3", "k"),
+                                     QString(2000, QLatin1Char('\n')) + QStringLiteral("Конец")));
+        startProgram(m_server.url(manifestPath), true);
+        QVERIFY(m_program.waitForStarted());
+        const quint32 question = waitForWindow(newVersionTitle, 30000);
+        QVERIFY2(question, "no question about the new version");
+        const QRect box = screenGeometry(question);
+        const QRect screen = screenGeometry();
+        QVERIFY2(!box.isEmpty() && screen.contains(box), qPrintable(QStringLiteral("%1x%2+%3+%4")
+                                                                        .arg(box.width())
+                                                                        .arg(box.height())
+                                                                        .arg(box.x())
+                                                                        .arg(box.y())));
+        const QString shots = qEnvironmentVariable("KALVOR_UPDATE_SHOTS");
+        if (!shots.isEmpty())
+            QProcess::execute(QStringLiteral("import"),
+                              {QStringLiteral("-window"), QStringLiteral("root"),
+                               shots + QStringLiteral("/long-description.png")});
+        QVERIFY(pressKey(question, QStringLiteral("Escape")));
+        QCOMPARE(m_server.requestedTargets(), QStringList{manifestPath});
         closeProgram();
     }
 
@@ -245,12 +336,7 @@ private slots:
         QVERIFY2(read <= 0, "the box opened the picture the description names");
 
         // "No": nothing downloaded, nothing opened, the program runs on.
-        QProcess::execute(QStringLiteral("xdotool"),
-                          {QStringLiteral("windowfocus"), QString::number(question)});
-        QTest::qWait(100);
-        QProcess::execute(QStringLiteral("xdotool"),
-                          {QStringLiteral("key"), QStringLiteral("Escape")});
-        QTRY_VERIFY_WITH_TIMEOUT(!X11Windows::findViewable(newVersionTitle), 3000);
+        QVERIFY(pressKey(question, QStringLiteral("Escape")));
         QCOMPARE(m_server.requestedTargets(), QStringList{manifestPath});
         QVERIFY(m_env.openedFiles().isEmpty());
         closeProgram();
@@ -260,24 +346,30 @@ private slots:
     {
         QTest::addColumn<QString>("manifest");
         QTest::addColumn<bool>("serverRuns");
-        QTest::addColumn<bool>("testKey"); // the program that trusts the tests' key
+        QTest::addColumn<bool>("testKey");  // the program that trusts the tests' key
+        QTest::addColumn<int>("inflating"); // rates and manifest from an InflatingServer mode
         const QString newer = QString::fromUtf8(manifestFor(
             announced, QStringLiteral("http://127.0.0.1:9/kalvor.run"), signFor("0.9.3", "k")));
         QTest::newRow("same version")
-            << "<update version=\"0\" revision=\"9\" build=\"0\"/>" << true << false;
-        QTest::newRow("broken manifest") << "<update version=\"1\"><install>" << true << false;
-        QTest::newRow("no server") << QString() << false << false;
-        // Without a key nothing could be started, so nothing is offered.
-        QTest::newRow("newer version, build without a key") << newer << true << false;
+            << "<update version=\"0\" revision=\"9\" build=\"0\"/>" << true << true << -1;
+        QTest::newRow("broken manifest") << "<update version=\"1\"><install>" << true << true << -1;
+        QTest::newRow("no server") << QString() << false << true << -1;
+        // Without a key nothing could be started: the server is not even asked.
+        QTest::newRow("newer version, build without a key") << newer << true << false << -1;
         // A newer version, were it not 2 MiB long.
         QString padded = newer;
         padded.replace(QStringLiteral("Новые модели"), QString(2 * 1024 * 1024, 'x'));
-        QTest::newRow("manifest of 2 MiB") << padded << true << true;
+        QTest::newRow("manifest of 2 MiB") << padded << true << true << -1;
         QTest::newRow("manifest nested 40,000 deep")
             << QString(newer).replace(QStringLiteral("Новые модели"),
                                       QStringLiteral("<a>").repeated(40000) +
                                           QStringLiteral("</a>").repeated(40000))
-            << true << true;
+            << true << true << -1;
+        // A megabyte on the wire, a gibibyte inflated, for the rates and for the manifest.
+        QTest::newRow("gzip replies of a gibibyte, sent whatever was asked")
+            << QString() << true << true << int(InflatingServer::CompressedAlways);
+        QTest::newRow("gzip replies of a gibibyte, sent only when asked")
+            << QString() << true << true << int(InflatingServer::CompressedIfAsked);
     }
 
     void nothingToUpdateChangesNothingVisible()
@@ -285,16 +377,28 @@ private slots:
         QFETCH(QString, manifest);
         QFETCH(bool, serverRuns);
         QFETCH(bool, testKey);
-        m_server.setBody(manifestPath, manifest.toUtf8());
-        startProgram(serverRuns ? m_server.url(manifestPath) : closedPortUrl() + manifestPath,
-                     testKey);
+        QFETCH(int, inflating);
+        std::unique_ptr<InflatingServer> inflated;
+        if (inflating >= 0) {
+            inflated.reset(new InflatingServer(1LL << 30, InflatingServer::Mode(inflating)));
+            startProgram(inflated->url(manifestPath), testKey, QStringList(), inflated->url());
+        } else {
+            m_server.setBody(manifestPath, manifest.toUtf8());
+            startProgram(serverRuns ? m_server.url(manifestPath) : closedPortUrl() + manifestPath,
+                         testKey);
+        }
         QVERIFY(m_program.waitForStarted());
         QVERIFY(waitForWindow(mainTitle, 30000));
         QTRY_VERIFY_WITH_TIMEOUT(!X11Windows::findViewable(QStringLiteral("kalvor")), 30000);
-        if (serverRuns)
+        if (inflated) {
+            QTRY_COMPARE_WITH_TIMEOUT(inflated->acceptEncodings().size(), 2, 10000);
+        } else if (serverRuns && testKey) {
             QTRY_COMPARE_WITH_TIMEOUT(m_server.requestedTargets(), QStringList{manifestPath},
                                       10000);
+        }
         QTest::qWait(700);
+        if (!testKey)
+            QCOMPARE(m_server.requestedTargets(), QStringList());
 
         QStringList others;
         for (const X11Windows::Window &w : X11Windows::topLevel()) {
@@ -303,9 +407,13 @@ private slots:
         }
         QVERIFY2(others.isEmpty(), qPrintable(others.join(QStringLiteral(", "))));
         QCOMPARE(m_program.state(), QProcess::Running);
-        // A generous bound: reading a large manifest whole once took gigabytes.
-        const qint64 peak = peakKilobytes(m_program.processId());
-        QVERIFY2(peak > 0 && peak < 600 * 1024, qPrintable(QString::number(peak)));
+        // A generous bound (the program takes about 90 MB here): reading a large manifest whole,
+        // or inflating one, took gigabytes.
+        const qint64 peak = InflatingServer::peakKilobytes(m_program.processId());
+        QVERIFY2(peak > 0 && peak < 300 * 1024, qPrintable(QString::number(peak)));
+        // the rates and the manifest, each asked for as it is
+        if (inflated)
+            QCOMPARE(inflated->acceptEncodings(), (QList<QByteArray>{"identity", "identity"}));
         closeProgram();
     }
 
