@@ -116,7 +116,8 @@ private:
         // Qt hands a key to its focus window, so the box takes the focus first.
         QProcess::execute(QStringLiteral("xdotool"),
                           {QStringLiteral("windowfocus"), QString::number(window)});
-        QTest::qWait(100);
+        if (!QTest::qWaitFor([window] { return X11Windows::inputFocus() == window; }, 10000))
+            qWarning("the box did not take the keyboard");
         QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
         return QTest::qWaitFor(
             [window] {
@@ -324,7 +325,8 @@ private slots:
         QVERIFY(m_program.waitForStarted());
         const quint32 question = waitForWindow(newVersionTitle, 30000);
         QVERIFY2(question, "no question about the new version");
-        QTest::qWait(500); // painted by now
+        QVERIFY(QTest::qWaitFor([question] { return X11Windows::contentHash(question) != 0; },
+                                10000));
         const QString shots = qEnvironmentVariable("KALVOR_UPDATE_SHOTS");
         if (!shots.isEmpty())
             QProcess::execute(QStringLiteral("import"),
