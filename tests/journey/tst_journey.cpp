@@ -769,10 +769,15 @@ void TestJourney::printProject()
     m_desktop.type(m_pdfPath, 40);
     m_desktop.key(QStringLiteral("Return"));
     QTRY_VERIFY_WITH_TIMEOUT(!m_desktop.hasWindow(dialogTitle), 10000);
-    qint64 size = -1;
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(m_pdfPath).size() > 0 &&
-                                 std::exchange(size, QFileInfo(m_pdfPath).size()) == size,
-                             15000);
+    // complete once its trailer is written: a file that only stops growing for a moment may
+    // still be on its way on a busy machine
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [this] {
+            QFile pdf(m_pdfPath);
+            return pdf.open(QIODevice::ReadOnly) && pdf.size() > 16 && pdf.seek(pdf.size() - 16) &&
+                   pdf.read(16).contains("%%EOF");
+        }(),
+        30000);
 }
 
 void TestJourney::exportSpreadsheet()

@@ -739,17 +739,27 @@ private slots:
             RecoveryCopy left;
             QVERIFY(left.write(record, path, QString()));
         }
-        QString question;
+        QString question, loadError;
         QScopedPointer<ModalAnswerer> answers(ModalAnswerer::answerEach(
             {[&](QWidget *w) { ModalAnswerer::answerFileDialog(w, path); },
              [&](QWidget *w) {
                  if (auto *box = qobject_cast<QMessageBox *>(w))
                      question = box->text() + QLatin1Char('\n') + box->informativeText();
                  ModalAnswerer::clickButton(restore ? QMessageBox::Yes : QMessageBox::No)(w);
+             },
+             [&](QWidget *w) {
+                 if (auto *box = qobject_cast<QMessageBox *>(w))
+                     loadError = box->text();
+                 ModalAnswerer::clickButton(QMessageBox::Ok)(w);
              }}));
         QVERIFY(click(item("open")));
-        QTRY_COMPARE(answers->seen().size(), 2);
-        QCOMPARE(answers->seen().last(), QStringLiteral("Несохраненный проект"));
+        QStringList expected{"QFileDialog", QStringLiteral("Несохраненный проект")};
+        // given up, the file's own error follows
+        if (!restore)
+            expected << QStringLiteral("Error loading file");
+        QTRY_COMPARE(answers->seen(), expected);
+        QVERIFY(flowsEnded());
+        QCOMPARE(answers->seen(), expected);
         QVERIFY2(
             question.startsWith(QStringLiteral("Восстановить несохраненный проект?\n«Дача №5»")),
             qPrintable(question));
@@ -761,7 +771,7 @@ private slots:
             QCOMPARE(specRows().first().toMap().value("amount").toInt(), 3);
             QVERIFY(m_window->title().endsWith(QStringLiteral("[прерванный.epr]*")));
         } else {
-            QCOMPARE(loadErrorText(), QStringLiteral("garbage at the end of the document"));
+            QCOMPARE(loadError, QStringLiteral("garbage at the end of the document"));
             QCOMPARE(windowProperty("fileName").toString(), QString());
             // given up: not offered again
             RecoveryCopy next;

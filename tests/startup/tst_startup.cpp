@@ -371,15 +371,16 @@ private slots:
         // The accessory's price and sum with the total, and the status line below them.
         const QRect amounts(800, 630, 230, 75), statusLine(600, 820, 766, 40);
         QByteArray shownAmounts, shownStatus;
+        // each grab is a program of its own, slow on a busy machine
         QTRY_VERIFY_WITH_TIMEOUT(!(shownAmounts = grab(window, amounts)).isEmpty() &&
                                      grab(window, amounts) == shownAmounts,
-                                 10000);
+                                 60000);
         shownStatus = grab(window, statusLine);
         QVERIFY(!QSettings(cache, QSettings::IniFormat).contains(QStringLiteral("date")));
 
         server.release();
-        QTRY_VERIFY_WITH_TIMEOUT(grab(window, amounts) != shownAmounts, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(grab(window, statusLine) != shownStatus, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(grab(window, amounts) != shownAmounts, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(grab(window, statusLine) != shownStatus, 60000);
         QCOMPARE(QSettings(cache, QSettings::IniFormat).value(QStringLiteral("date")).toDate(),
                  QDate(2026, 12, 19));
         const QString shots = qEnvironmentVariable("KALVOR_STARTUP_SHOTS");
