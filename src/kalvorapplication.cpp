@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QJSEngine>
 #include <QJSValue>
 #include <QJsonDocument>
@@ -418,7 +417,7 @@ void KalvorApplication::setSellerDetails(QVariantMap details)
 
 bool KalvorApplication::pictureReadable(QString filename)
 {
-    return !filename.isEmpty() && !QImageReader(filename).read().isNull();
+    return !filename.isEmpty() && !SellerDetails::readLogo(filename).isNull();
 }
 
 QString KalvorApplication::getPictureFileName(QString title)

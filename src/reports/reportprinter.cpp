@@ -7,12 +7,14 @@
 #include <QFileDialog>
 #endif
 #include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QUrl>
 #include <functional>
 #include <limits>
 
@@ -150,6 +152,11 @@ bool ReportPrinter::printRecord(const QVariantMap &data, QPrinter *printer,
     // In percent: reading the page is about a tenth of the time, laying it out half.
     auto report = [&progress](int percent) { return !progress || progress(percent); };
     QTextDocument document;
+    // The seller's logo as it was read: the page must not open the file again.
+    const QImage banner = data.value(QStringLiteral("bannerImage")).value<QImage>();
+    if (!banner.isNull())
+        document.addResource(QTextDocument::ImageResource,
+                             QUrl(data.value(QStringLiteral("banner")).toString()), banner);
     document.setHtml(fillTemplate(printTemplatePath(), data));
     if (!report(10))
         return false;
@@ -208,8 +215,8 @@ bool ReportPrinter::print(const QVariantMap &data)
     // Qt's print dialog on Windows is the system's, which refuses to run without an installed
     // printer; then the report goes into a PDF file through Qt's own PDF printer.
     if (printer.outputFormat() == QPrinter::PdfFormat) {
-        const QString file = QFileDialog::getSaveFileName(
-            nullptr, QObject::tr("Печать в файл PDF"), QString(), QStringLiteral("PDF (*.pdf)"));
+        const QString file = QFileDialog::getSaveFileName(nullptr, QObject::tr("Печать в файл PDF"),
+                                                          QString(), QStringLiteral("PDF (*.pdf)"));
         if (file.isEmpty())
             return false;
         printer.setOutputFileName(file);
