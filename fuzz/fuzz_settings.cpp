@@ -35,7 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QSettings kept(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("dornvik"),
                    QStringLiteral("kalvor"));
     const QStringList keys = kept.allKeys();
-    for (const QString &key : keys)
-        kept.value(key).toString();
+    for (const QString &key : keys) {
+        // the program never asks for an empty key, which the store only warns about
+        if (!key.isEmpty())
+            kept.value(key).toString();
+    }
     return 0;
 }
