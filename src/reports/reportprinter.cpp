@@ -1,5 +1,7 @@
 #include "reportprinter.h"
 
+#include "directionisolate.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QFile>
@@ -30,8 +32,9 @@ const qint64 maxLength = std::numeric_limits<int>::max() / 2 - 64;
 using Lookup = std::function<bool(const QString &key, QString *value)>;
 
 // One pass over the text: each placeholder is looked up once and its value copied into the
-// result, so a value that happens to look like a placeholder stays as it is. False when the
-// result would outgrow what a string can hold.
+// result, so a value that happens to look like a placeholder stays as it is. A value on the
+// page keeps its writing direction to itself. False when the result would outgrow what a
+// string can hold.
 bool fillPlaceholders(const QString &text, const Lookup &lookup, QString &out)
 {
     auto append = [&out](const QStringRef &part) {
@@ -41,6 +44,10 @@ bool fillPlaceholders(const QString &text, const Lookup &lookup, QString &out)
         return true;
     };
     int pos = 0;
+    // Whether the text read so far ends inside a tag, where a value is an attribute's (the
+    // banner's address and width) rather than text on the page.
+    int scanned = 0;
+    bool inTag = false;
     while (true) {
         const int open = text.indexOf(QLatin1String("{$"), pos);
         if (open < 0)
@@ -48,8 +55,16 @@ bool fillPlaceholders(const QString &text, const Lookup &lookup, QString &out)
         const int close = text.indexOf(QLatin1Char('}'), open + 2);
         if (close < 0)
             break;
+        for (; scanned < open; ++scanned) {
+            if (text.at(scanned) == QLatin1Char('<'))
+                inTag = true;
+            else if (text.at(scanned) == QLatin1Char('>'))
+                inTag = false;
+        }
         QString value;
         if (lookup(text.mid(open + 2, close - open - 2), &value)) {
+            if (!inTag)
+                value = DirectionIsolate::isolated(value);
             if (!append(text.midRef(pos, open - pos)) || !append(QStringRef(&value)))
                 return false;
             pos = close + 1;

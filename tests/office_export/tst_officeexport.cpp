@@ -250,6 +250,19 @@ private slots:
              // Texts stay texts: no formula, no date.
              {{"1", "=1+1", "01.02.2026", "10", "1", "10"}},
              {}},
+            // Windows-1251 has no directional formatting, and the codec leaves such marks out:
+            // an override never reaches the sheet to turn the text after it.
+            {"a right-to-left override in the title and the name",
+             [] {
+                 QVariantMap r = project(QStringLiteral("Дача\u202E у озера"),
+                                         {row(1, "OR-1", "Радиатор", "10.0", 1, "10.0")}, "10.0");
+                 r.insert("name", QStringLiteral("\u202EИрина Волкова"));
+                 return r;
+             }(),
+             "Дача у озера",
+             "Ирина Волкова",
+             {{"1", "OR-1", "Радиатор", "10", "1", "10"}},
+             {}},
             {"values holding control bytes",
              [] {
                  QVariantMap r = project(QStringLiteral("Дом\x02 1\x05"),

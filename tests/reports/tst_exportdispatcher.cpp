@@ -229,6 +229,33 @@ private slots:
         QCOMPARE(payload.toVariantMap().value("rows").toList().at(0).toStringList(), firstRow);
     }
 
+    // The automation fillers put header values among the template's text, each in an isolate
+    // of its own; the library's Windows-1251 loses the marks anyway.
+    void headerValuesKeepTheirDirectionToThemselves_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("email");
+        const QString override = QStringLiteral("\u202E+7 900");
+        QTest::newRow("excel") << 0 << QStringLiteral("\u2068\u202E+7 900\u2069")
+                               << "anna@example.org";
+        QTest::newRow("word") << 1 << QStringLiteral("\u2068\u202E+7 900\u2069")
+                              << "anna@example.org";
+        QTest::newRow("calc") << 2 << override << "anna@example.org";
+    }
+
+    void headerValuesKeepTheirDirectionToThemselves()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, phone);
+        QFETCH(QString, email);
+        QVariantMap data = oneRowProject();
+        data.insert("phone", QStringLiteral("\u202E+7 900"));
+        const ExportPayload payload = ExportPayload::fromRecord(type, data);
+        QCOMPARE(payload.data.at(ExportPayload::Phone), phone);
+        QCOMPARE(payload.data.at(ExportPayload::Email), email);
+    }
+
     void numberTextWithCommaLocale()
     {
         QCOMPARE(QLocale::system().decimalPoint(), QLatin1Char(','));
