@@ -565,6 +565,11 @@ QDomElement OdsContent::cellElement(const QDomElement &row, int column)
     return single(cellsOf(row), columnsRepeated, column);
 }
 
+QString OdsContent::storableText(const QString &text)
+{
+    return cleanText(text);
+}
+
 QString OdsContent::cellText(int row, int column)
 {
     const QDomElement cell = cellElement(rowElement(row), column);

@@ -1,6 +1,7 @@
 #include "reportprinter.h"
 
 #include "directionisolate.h"
+#include "kalvorversion.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
@@ -175,6 +176,9 @@ bool ReportPrinter::printRecord(const QVariantMap &data, QPrinter *printer,
     document.setHtml(fillTemplate(printTemplatePath(), data));
     if (!report(10))
         return false;
+    // what a PDF's properties show
+    printer->setDocName(data.value(QStringLiteral("title")).toString());
+    printer->setCreator(QStringLiteral("Kalvor " KALVOR_VERSION));
     QPainter painter;
     if (!painter.begin(printer))
         return false;

@@ -1,5 +1,6 @@
 #include "calcpayload.h"
 #include "calcresult.h"
+#include "kalvorversion.h"
 #include "modalanswerer.h"
 #include "odsarchive.h"
 #include "odscontent.h"
@@ -422,6 +423,22 @@ private slots:
         QCOMPARE(cell(total, 10).text, c.record.value("total").toString());
         QCOMPARE(cell(total + 1, 0).text, c.record.value("totals").toString());
         QVERIFY(cell(total + 2, 0).text.startsWith(QStringLiteral("Примечание:")));
+
+        // The document's properties name the project and the program that made it.
+        OdsArchive archive;
+        QVERIFY(archive.load(c.outputPath));
+        QDomDocument meta;
+        QVERIFY(meta.setContent(archive.meta(), false));
+        const QDomElement properties =
+            meta.documentElement().firstChildElement(QStringLiteral("office:meta"));
+        auto property = [&](const char *name) {
+            return properties.firstChildElement(QLatin1String(name)).text();
+        };
+        QCOMPARE(property("dc:title"), c.title);
+        QCOMPARE(property("meta:generator"), QStringLiteral("Kalvor " KALVOR_VERSION));
+        QCOMPARE(property("meta:initial-creator"), QStringLiteral("Kalvor " KALVOR_VERSION));
+        QVERIFY(QDateTime::fromString(property("meta:creation-date"), Qt::ISODate).isValid());
+        QCOMPARE(properties.elementsByTagName(QStringLiteral("meta:generator")).size(), 1);
     }
 
     void packageKeepsTheMimetypeFirstAndStored()

@@ -1,3 +1,4 @@
+#include "kalvorversion.h"
 #include "modalanswerer.h"
 #include "reports/reportprinter.h"
 #include "reports/sellerdetails.h"
@@ -216,6 +217,28 @@ private slots:
         images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
         images.waitForFinished(30000);
         QVERIFY2(images.readAllStandardOutput().split('\n').size() > 3, "no banner image");
+    }
+
+    // The PDF's properties name the project and the program.
+    void pdfPropertiesNameTheProjectAndTheProgram()
+    {
+        const QString pdf = m_env->path() + QStringLiteral("/properties.pdf");
+        QPrinter printer(QPrinter::ScreenResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        QVERIFY(ReportPrinter::printRecord(threeRowProject(), &printer));
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY(info.waitForFinished(30000));
+        QCOMPARE(info.exitCode(), 0);
+        QMap<QString, QString> fields;
+        for (const QString &line : QString::fromUtf8(info.readAllStandardOutput()).split('\n')) {
+            const int colon = line.indexOf(QLatin1Char(':'));
+            if (colon > 0)
+                fields.insert(line.left(colon), line.mid(colon + 1).trimmed());
+        }
+        QCOMPARE(fields.value(QStringLiteral("Title")), QStringLiteral("Особняк на Лесной"));
+        QCOMPARE(fields.value(QStringLiteral("Creator")), QStringLiteral("Kalvor " KALVOR_VERSION));
     }
 
     // The page shows a blank where a top-level value has a line break, not glued words.
