@@ -19,6 +19,13 @@
 #define OFFICE_EXPORT_API __attribute__((visibility("default")))
 #endif
 
+// Where the opener reports a document that nothing could open once toCalc has returned; the
+// program passes its own report before each call.
+extern "C" OFFICE_EXPORT_API void setOpenFailureHandler(ShellOpener::FailureHandler handler)
+{
+    ShellOpener::setFailureHandler(handler);
+}
+
 // The name is the project's title: the document's title in its properties.
 extern "C" OFFICE_EXPORT_API int toCalc(char *path, char *name, char *data)
 {

@@ -467,6 +467,30 @@ private slots:
                                              "соответствующая офисная программа."));
     }
 
+    // The library's opener starts but cannot open the sheet ("no method available"): once the
+    // export is over, a box names the file.
+    void openerThatFailsAfterItsStart()
+    {
+        m_env->setOpenerFails(true);
+        QString title;
+        QString text;
+        ModalAnswerer box([&](QWidget *w) {
+            auto *b = qobject_cast<QMessageBox *>(w);
+            if (!b)
+                return;
+            title = b->windowTitle();
+            text = b->text();
+            b->reject();
+        });
+        const auto outcome = ExportDispatcher::exportRecord(2, m_cases.first().record);
+        QVERIFY(outcome.filled);
+        QTRY_VERIFY(box.answered());
+        m_env->setOpenerFails(false);
+        QCOMPARE(title, QStringLiteral("Файл не открылся"));
+        QCOMPARE(text,
+                 QStringLiteral("Ни одна программа не смогла открыть файл\n") + outcome.outputPath);
+    }
+
     void unreadableTemplate()
     {
         QLibrary library(qEnvironmentVariable("KALVOR_PROGRAM_DIR") + "/office_export");
