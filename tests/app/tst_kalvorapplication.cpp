@@ -20,6 +20,15 @@
 class TestKalvorApplication : public QObject
 {
     Q_OBJECT
+private:
+    // A document to open, empty; "" when it cannot be made.
+    static QString emptyFile(const QString &dir, const QString &name)
+    {
+        QDir().mkpath(dir);
+        QFile f(dir + QLatin1Char('/') + name);
+        return f.open(QIODevice::WriteOnly) ? f.fileName() : QString();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -210,11 +219,8 @@ private slots:
     {
         m_env.clearOpenedFiles();
         const QString dir = m_env.path() + QStringLiteral("/Паспорта и чертежи");
-        QDir().mkpath(dir);
-        const QString file = dir + QStringLiteral("/Ø 50 «люкс».pdf");
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.close();
+        const QString file = emptyFile(dir, QStringLiteral("Ø 50 «люкс».pdf"));
+        QVERIFY(!file.isEmpty());
         QVERIFY(m_app->fileExists(file));
         QVERIFY(m_app->fileExists(dir));
         QVERIFY(!m_app->fileExists(dir + QStringLiteral("/missing.pdf")));
@@ -242,11 +248,8 @@ private slots:
         QFETCH(bool, folderOpens);
         m_env.clearOpenedFiles();
         const QString dir = m_env.path() + QStringLiteral("/Паспорта");
-        QDir().mkpath(dir);
-        const QString file = dir + QStringLiteral("/ORL 650.pdf");
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.close();
+        const QString file = emptyFile(dir, QStringLiteral("ORL 650.pdf"));
+        QVERIFY(!file.isEmpty());
         const QByteArray path = qgetenv("PATH");
         if (openerStarts)
             m_env.setOpenerFails(true);
