@@ -198,23 +198,23 @@ QStringList valueItems(const QByteArray &data, int from, int to, QTextCodec *cod
     return items;
 }
 
-// A value in the binary form holds a type the program writes, completely.
+// A value in the binary form holds a type the program writes, completely. The store writes it
+// in the stream version of Qt 4.0: the type's number, then the value, with no null mark.
 bool isWrittenBinary(const QByteArray &bytes)
 {
     const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
     const qint64 size = bytes.size();
-    // the type's number, then whether the value is null
-    if (size < 5)
+    if (size < 4)
         return false;
     const quint32 type = qFromBigEndian<quint32>(data);
-    qint64 needed = 5;
+    qint64 needed = 4;
     switch (type) {
     case QMetaType::Bool:
         needed += 1;
         break;
     case QMetaType::Int:
     case QMetaType::UInt:
-    case QMetaType::QDate: // a day number, in the stream version the store uses
+    case QMetaType::QDate: // a day number
         needed += 4;
         break;
     case QMetaType::LongLong:
@@ -223,10 +223,10 @@ bool isWrittenBinary(const QByteArray &bytes)
         needed += 8;
         break;
     case QMetaType::QString: {
-        if (size < 9)
+        if (size < 8)
             return false;
-        const quint32 bytesOfText = qFromBigEndian<quint32>(data + 5);
-        needed = 9;
+        const quint32 bytesOfText = qFromBigEndian<quint32>(data + 4);
+        needed = 8;
         if (bytesOfText != 0xffffffffu) { // a null text has no characters
             if (bytesOfText % 2 != 0)
                 return false;

@@ -86,7 +86,7 @@ private slots:
         QTest::newRow("absurd count")
             << QByteArray("[update]\nurl=@Variant(\\0\\0\\0\\te\\0%\\x8b\\x1f)");
         QTest::newRow("text longer than the file")
-            << QByteArray("x=@Variant(\\0\\0\\0\\n\\0\\x7f\\xff\\xff\\xfe)");
+            << QByteArray("x=@Variant(\\0\\0\\0\\n\\x7f\\xff\\xff\\xfe)");
     }
 
     void settingsOfTypesNeverWrittenAreSetAside()
@@ -142,6 +142,18 @@ private slots:
             s.setValue(QStringLiteral("projects/recent"), QStringList{"/p/a,b.epr", "@x"});
             s.setValue(QStringLiteral("projects/none"), QStringList());
         }
+        {
+            // the binary forms of the types the program writes, as the store would write them
+            QFile f(settingsFile());
+            QVERIFY(f.open(QIODevice::Append));
+            f.write("[binary]\n"
+                    "bool=@Variant(\\0\\0\\0\\x1\\x1)\n"
+                    "int=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\n"
+                    "double=@Variant(\\0\\0\\0\\x6?\\xf8\\0\\0\\0\\0\\0\\0)\n"
+                    "text=@Variant(\\0\\0\\0\\n\\0\\0\\0\\x4\\0\\x61\\0\\x62)\n"
+                    "none=@Variant(\\0\\0\\0\\n\\xff\\xff\\xff\\xff)\n"
+                    "date=@Variant(\\0\\0\\0\\xe\\0%\\x8e\\xe2)\n");
+        }
         const QByteArray cache = "[General]\ndate=@Variant(\\0\\0\\0\\xe\\0%\\x8e\\xe2)\n"
                                  "[quot]\n1\\numCode=840\n1\\nominal=1\n1\\value=78.2343\n"
                                  "2\\numCode=978\n2\\nominal=1\n2\\value=91.9876\nsize=2\n";
@@ -156,6 +168,12 @@ private slots:
         QCOMPARE(s.value(QStringLiteral("project/number")).toInt(), 41);
         QCOMPARE(s.value(QStringLiteral("projects/recent")).toStringList(),
                  (QStringList{"/p/a,b.epr", "@x"}));
+        QCOMPARE(s.value(QStringLiteral("binary/bool")), QVariant(true));
+        QCOMPARE(s.value(QStringLiteral("binary/int")), QVariant(5));
+        QCOMPARE(s.value(QStringLiteral("binary/double")), QVariant(1.5));
+        QCOMPARE(s.value(QStringLiteral("binary/text")), QVariant(QStringLiteral("ab")));
+        QCOMPARE(s.value(QStringLiteral("binary/none")).userType(), int(QMetaType::QString));
+        QCOMPARE(s.value(QStringLiteral("binary/date")), QVariant(QDate(2027, 1, 4)));
         // the cached rates, with the surcharge
         QCOMPARE(s.value(QStringLiteral("probe/eur")).toDouble(), 93.83);
         QCOMPARE(s.value(QStringLiteral("probe/usd")).toDouble(), 79.8);
