@@ -1,14 +1,49 @@
 // The program's settings file, damaged in any way, as the start-up meets it: before the GUI
 // application exists the store is checked and set aside when it holds what the program never
 // writes; a store that is kept must then give every value without a crash, an abort (a picture
-// decoded without a GUI application) or an allocation without bound.
+// decoded without a GUI application) or an allocation without bound, and only of the types the
+// check lets through.
 #include "settingsfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QStringList>
+#include <QVariant>
 #include <cstdint>
+
+namespace {
+// What a kept store may give: the types the program writes, the forms the store spells out as
+// text (a byte array, a rectangle, a size, a point, nothing), and lists of those.
+bool isWrittenType(const QVariant &value)
+{
+    switch (value.userType()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::QString:
+    case QMetaType::QStringList:
+    case QMetaType::QByteArray:
+    case QMetaType::QDate:
+    case QMetaType::QRect:
+    case QMetaType::QSize:
+    case QMetaType::QPoint:
+        return true;
+    case QMetaType::QVariantList:
+        for (const QVariant &item : value.toList()) {
+            if (!isWrittenType(item) || item.userType() == QMetaType::QVariantList)
+                return false;
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -37,8 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QStringList keys = kept.allKeys();
     for (const QString &key : keys) {
         // the program never asks for an empty key, which the store only warns about
-        if (!key.isEmpty())
-            kept.value(key).toString();
+        if (!key.isEmpty() && !isWrittenType(kept.value(key)))
+            qFatal("settings: a kept store gave a value of type %s", kept.value(key).typeName());
     }
     return 0;
 }
