@@ -10,6 +10,7 @@
 #include "mainwindowharness.h"
 #include "modalanswerer.h"
 #include "platform/scenerenderer.h"
+#include "platform/temporaryfolder.h"
 #include "projectfile.h"
 #include "testenvironment.h"
 
@@ -414,7 +415,8 @@ public:
     // gets the processor time it took on all threads.
     double programExport(QString *written, double *cpu)
     {
-        const QString path = QDir::tempPath() + QLatin1Char('/') +
+        const QString path = TemporaryFolder::ownFolder(TemporaryFolder::path()) +
+                             QLatin1Char('/') +
                              QDate::currentDate().toString(QStringLiteral("dd_MM_yyyy_")) +
                              QStringLiteral("kalvor.ods");
         QFile::remove(path);

@@ -8,6 +8,7 @@ namespace {
 
 const char *const mimetypeEntry = "mimetype";
 const char *const contentEntry = "content.xml";
+const char *const metaEntry = "meta.xml";
 
 QByteArray readEntry(zip_t *archive, const char *name)
 {
@@ -40,12 +41,14 @@ bool OdsArchive::load(const QString &path)
     if (!archive)
         return false;
     m_content = readEntry(archive, contentEntry);
+    m_meta = readEntry(archive, metaEntry);
     zip_discard(archive);
     m_path = path;
     return !m_content.isEmpty();
 }
 
-bool OdsArchive::save(const QString &target, const QByteArray &content) const
+bool OdsArchive::save(const QString &target, const QByteArray &content,
+                      const QByteArray &meta) const
 {
     // The package is read from memory: Windows cannot rename the new package over a file that
     // is still open, and the target is usually the loaded file itself.
@@ -100,6 +103,8 @@ bool OdsArchive::save(const QString &target, const QByteArray &content) const
             continue;
         if (entry == contentEntry) {
             addBuffer(contentEntry, content, ZIP_CM_DEFLATE);
+        } else if (entry == metaEntry && !meta.isEmpty()) {
+            addBuffer(metaEntry, meta, ZIP_CM_DEFLATE);
         } else if (entry.endsWith('/')) {
             ok = zip_dir_add(out, name, ZIP_FL_ENC_RAW) >= 0;
         } else {

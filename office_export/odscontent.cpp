@@ -59,7 +59,8 @@ QDomElement single(const QList<QDomElement> &elements, const QString &attribute,
     int index = 0;
     for (QDomElement e : elements) {
         const int count = repeatCount(e, attribute);
-        if (wanted < index + count) {
+        // index never passes wanted: the difference cannot overflow where a sum could
+        if (wanted - index < count) {
             const int before = wanted - index;
             const int after = count - before - 1;
             QDomNode parent = e.parentNode();
@@ -236,9 +237,9 @@ void writeParagraphs(QDomDocument &doc, QDomElement cell, const QString &text)
 }
 
 const char *const valueAttributes[] = {
-    "office:value-type",    "office:value",        "office:date-value",
-    "office:time-value",    "office:boolean-value", "office:string-value",
-    "office:currency",      "table:formula",       "calcext:value-type"};
+    "office:value-type", "office:value",         "office:date-value",
+    "office:time-value", "office:boolean-value", "office:string-value",
+    "office:currency",   "table:formula",        "calcext:value-type"};
 
 // Stands where the rows and the values go in what QDom writes. QDom escapes "<" in text and in
 // attribute values, so a marker elsewhere can only come from the template itself, which is
@@ -411,12 +412,30 @@ void RowWriter::writeCell(const Slot &slot, const QStringList &values, QString &
     out += slot.close;
 }
 
+// Beyond any sheet a spreadsheet program makes (sixteen thousand columns, a million rows or
+// sixteen with large sheets); an address past them names no cell, and counting on would
+// overflow.
+const int maxColumns = 1 << 20;
+const int maxRows = 1 << 28;
+
+// -1 for a column past any sheet.
 int columnIndex(const QString &letters)
 {
     int index = 0;
-    for (QChar c : letters)
+    for (QChar c : letters) {
         index = index * 26 + (c.toUpper().unicode() - 'A' + 1);
+        if (index > maxColumns)
+            return -1;
+    }
     return index - 1;
+}
+
+// The 1-based row number of an address; 0 for a row past any sheet.
+int rowNumber(const QString &digits)
+{
+    bool ok = false;
+    const int row = digits.toInt(&ok);
+    return ok && row <= maxRows ? row : 0;
 }
 
 QString unquoteSheet(QString sheet)
@@ -520,7 +539,9 @@ bool OdsContent::namedRange(const QString &name, Range *range) const
             if (!m.hasMatch())
                 return false;
             columns[i] = columnIndex(m.captured(2));
-            rows[i] = m.captured(3).toInt() - 1;
+            rows[i] = rowNumber(m.captured(3)) - 1;
+            if (columns[i] < 0 || rows[i] < 0)
+                return false;
         }
         range->sheet = parts.first().sheet;
         range->row1 = qMin(rows[0], rows[1]);
@@ -542,6 +563,11 @@ QDomElement OdsContent::rowElement(int row)
 QDomElement OdsContent::cellElement(const QDomElement &row, int column)
 {
     return single(cellsOf(row), columnsRepeated, column);
+}
+
+QString OdsContent::storableText(const QString &text)
+{
+    return cleanText(text);
 }
 
 QString OdsContent::cellText(int row, int column)
@@ -625,8 +651,9 @@ void OdsContent::shiftRangesBelow(int row, int count)
             for (const AddressPart &part : splitAddress(e.attribute(attribute))) {
                 QString cell = part.cell;
                 const auto m = cellPattern().match(cell);
-                if (m.hasMatch() && part.sheet == sheet && m.captured(3).toInt() - 1 > row)
-                    cell = m.captured(1) + QString::number(m.captured(3).toInt() + count);
+                const int number = m.hasMatch() ? rowNumber(m.captured(3)) : 0;
+                if (number > 0 && part.sheet == sheet && number - 1 > row)
+                    cell = m.captured(1) + QString::number(number + count);
                 rebuilt.append(part.dotted ? part.sheetText + QLatin1Char('.') + cell : cell);
             }
             e.setAttribute(attribute, rebuilt.join(QLatin1Char(':')));

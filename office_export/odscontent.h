@@ -23,6 +23,10 @@ public:
     // The text of a cell as a user sees it, lines joined by "\n"; empty when there is no cell.
     QString cellText(int row, int column);
 
+    // Text as the document can store it: line ends as "\n", characters that XML 1.0 cannot
+    // carry left out.
+    static QString storableText(const QString &text);
+
 private:
     struct Range
     {

@@ -1,5 +1,6 @@
 #include "kalvorapplication.h"
 
+#include "openfailure.h"
 #include "platform/shellopener.h"
 #include "projectfile.h"
 #include "projecthistory.h"
@@ -19,7 +20,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QJSEngine>
 #include <QJSValue>
 #include <QJsonDocument>
@@ -68,6 +68,7 @@ KalvorApplication::KalvorApplication(QObject *parent)
                              QStringLiteral("dornvik"), QStringLiteral("kalvor"), this)),
       rates(new JCbrCurrency(this)), popupMenu(new QMenu), recovery(new RecoveryCopy(this))
 {
+    OpenFailure::install();
     QAction *copy = popupMenu->addAction(tr("Копировать"), this, &KalvorApplication::copyAction);
     copy->setShortcut(QKeySequence());
     // a lambda, not a slot: the scene's interface above stays as it is
@@ -402,7 +403,12 @@ QString KalvorApplication::getSaveFileName(QString title)
 
 bool KalvorApplication::shellExecute(QString filename)
 {
-    return ShellOpener::open(filename);
+    if (ShellOpener::open(filename))
+        return true;
+    // the file is there, but no opener could be started for it
+    if (QFileInfo::exists(filename))
+        OpenFailure::report(filename.toUtf8().constData());
+    return false;
 }
 
 void KalvorApplication::officeExport(int type, QVariantMap data)
@@ -512,7 +518,7 @@ void KalvorApplication::setSellerDetails(QVariantMap details)
 
 bool KalvorApplication::pictureReadable(QString filename)
 {
-    return !filename.isEmpty() && !QImageReader(filename).read().isNull();
+    return !filename.isEmpty() && !SellerDetails::readLogo(filename).isNull();
 }
 
 QString KalvorApplication::getPictureFileName(QString title)

@@ -1,5 +1,6 @@
 #include "kalvorstartup.h"
 
+#include "commandline.h"
 #include "kalvorapplication.h"
 #include "kalvorversion.h"
 #include "platform/scenerenderer.h"
@@ -22,6 +23,7 @@
 #include <QTextCodec>
 #include <QTranslator>
 #include <QWindow>
+#include <cstdio>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -68,6 +70,10 @@ int kalvorMain(int argc, char *argv[], const QUrl &mainScene)
     QCoreApplication::setOrganizationDomain(QStringLiteral("dornvik.ru"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KALVOR_VERSION));
 
+    // --help and --version need no display: answered before anything else starts.
+    if (CommandLine::printIfAsked(argc, argv))
+        return 0;
+
     // A settings file that cannot be decoded would end the program at its first read: it is
     // set aside, and the program starts with its defaults.
     {
@@ -101,6 +107,13 @@ int kalvorMain(int argc, char *argv[], const QUrl &mainScene)
     // The GUI application, with the scene renderer that suits the machine.
     SceneRenderer::choose();
     auto *app = new QApplication(argc, argv);
+    // what is left once the framework has taken its own options
+    const CommandLine commandLine = CommandLine::parse(QCoreApplication::arguments());
+    if (!commandLine.error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(commandLine.error));
+        delete app;
+        return 1;
+    }
     // the picture of the desktop entry, for the task bar and the window switcher
     QIcon icon;
     for (const int size : {48, 128, 256})
@@ -197,15 +210,20 @@ int kalvorMain(int argc, char *argv[], const QUrl &mainScene)
     // A project that a program ended without saving is offered first, once the window shows.
     QMetaObject::invokeMethod(root, "offerRecovery", Qt::QueuedConnection);
 
-    // A project file named on the command line (a double-click in the file manager) opens once
-    // the event loop runs, as if it had been chosen in the open dialog.
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() == 2 &&
-        arguments.at(1).endsWith(QLatin1String(".epr"), Qt::CaseInsensitive)) {
-        const QString file = QFileInfo(arguments.at(1)).absoluteFilePath();
+    // The first file named on the command line (a double-click in the file manager, which may
+    // know a project by its content whatever its name) opens once the event loop runs, as if
+    // it had been chosen in the open dialog; the status line names the others.
+    if (!commandLine.files.isEmpty()) {
+        const QString file = QFileInfo(commandLine.files.first()).absoluteFilePath();
+        const QString notOpened = commandLine.notOpenedText();
         QMetaObject::invokeMethod(
             root,
-            [root, file]() { QMetaObject::invokeMethod(root, "openFile", Q_ARG(QVariant, file)); },
+            [root, file, notOpened]() {
+                QMetaObject::invokeMethod(root, "openFile", Q_ARG(QVariant, file));
+                if (!notOpened.isEmpty())
+                    QMetaObject::invokeMethod(root, "msg", Q_ARG(QVariant, notOpened),
+                                              Q_ARG(QVariant, 20));
+            },
             Qt::QueuedConnection);
     }
 

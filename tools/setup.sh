@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing the program need.
-# Does nothing when they are all present already, and never removes or replaces a package.
+# Does nothing when they are all present already. It never removes a package, but apt
+# upgrades an installed package when a package it installs needs a newer version of it
+# (apt-get's --no-upgrade holds back only the packages named on its command line, and holding
+# back the others would leave the new ones uninstallable); those upgrades are named first.
 set -euo pipefail
 
 packages=(
@@ -37,6 +40,12 @@ sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -q
+install=(apt-get install -y -q --no-install-recommends --no-remove)
+# What apt will do, from its simulation: an "Inst" line with the installed version in
+# brackets is an upgrade.
+upgrades=$("${install[@]}" -s "${missing[@]}" | awk '/^Inst [^ ]+ \[/ {print $2}' | tr '\n' ' ')
+echo "set-up: installing ${missing[*]}"
+[ -n "$upgrades" ] && echo "set-up: upgrading, as the new packages need newer versions: $upgrades"
 # --no-remove: should a package ever conflict with one the machine has, stop rather than
 # remove it.
-$sudo apt-get install -y -q --no-install-recommends --no-remove "${missing[@]}"
+$sudo "${install[@]}" "${missing[@]}"

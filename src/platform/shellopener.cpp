@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 
 #ifdef Q_OS_WIN
 #include <QDir>
@@ -11,12 +12,23 @@
 #else
 #include <QStandardPaths>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
 #include <thread>
 extern char **environ;
 #endif
+
+namespace {
+std::atomic<ShellOpener::FailureHandler> failureHandler{nullptr};
+} // namespace
+
+void ShellOpener::setFailureHandler(FailureHandler handler)
+{
+    failureHandler = handler;
+}
 
 bool ShellOpener::open(const QString &path)
 {
@@ -32,8 +44,8 @@ bool ShellOpener::open(const QString &path)
     // The path is the opener's only argument: no shell, no word splitting, full Unicode.
     // posix_spawn rather than a detaching fork: forking copies the page tables of the whole
     // program, which costs more than the rest of an export. The opener gets a session of its
-    // own, as a detached process would, and is waited for on a thread so that it leaves no
-    // zombie behind.
+    // own, as a detached process would, and is waited for on a thread, so that it leaves no
+    // zombie behind and its end is known without holding up the window.
     const QString program = QStringLiteral("xdg-open");
     const QString found = QStandardPaths::findExecutable(program);
     QByteArray executable = QFile::encodeName(found.isEmpty() ? program : found);
@@ -55,8 +67,21 @@ bool ShellOpener::open(const QString &path)
     posix_spawnattr_destroy(&attributes);
     if (error != 0)
         return false;
-    std::thread([child] {
-        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    std::thread([child, utf8 = path.toUtf8().toStdString()] {
+        const auto started = std::chrono::steady_clock::now();
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0) {
+            if (errno != EINTR)
+                return;
+        }
+        // Where the desktop has no opener of its own, xdg-open runs the program it chose and
+        // ends with it: a program that ran for a while has shown the file, whatever status it
+        // ends with. A failure right away means nothing could open it ("no method available").
+        const bool soon = std::chrono::steady_clock::now() - started < std::chrono::seconds(30);
+        const bool failed = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+        if (failed && soon) {
+            if (const FailureHandler handler = failureHandler)
+                handler(utf8.c_str());
         }
     }).detach();
     return true;

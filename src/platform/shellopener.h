@@ -8,7 +8,13 @@
 class ShellOpener
 {
 public:
-    // False when the path does not exist or the opener cannot be started.
+    // Told, on a thread of the opener's own, of a path that the opener started for it could
+    // not open (it ended with a failure soon after its start); the path in UTF-8.
+    using FailureHandler = void (*)(const char *path);
+    static void setFailureHandler(FailureHandler handler);
+
+    // False when the path does not exist or the opener cannot be started (on Windows: when
+    // the shell refuses). Whether the opener then manages goes to the failure handler.
     static bool open(const QString &path);
 };
 

@@ -4,6 +4,39 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#ifndef Q_OS_WIN
+#include <QFile>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// The fixed folder when it is, or could be made, the user's private one.
+QString usableOwnFolder(const QString &parent)
+{
+#ifdef Q_OS_WIN
+    // The user's temporary folder is the user's own already.
+    const QString path = QDir(parent).filePath(QStringLiteral("kalvor"));
+    QDir().mkdir(path);
+    const QFileInfo info(path);
+    return info.isDir() && !info.isSymLink() ? path : QString();
+#else
+    const QString path = QDir(parent).filePath(QStringLiteral("kalvor-%1").arg(geteuid()));
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+        return QString();
+    struct stat st;
+    if (::lstat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid() ||
+        (st.st_mode & 07777) != 0700)
+        return QString();
+    return path;
+#endif
+}
+
+} // namespace
+
 QString TemporaryFolder::path()
 {
     const QString user = QDir::tempPath();
@@ -40,4 +73,12 @@ bool TemporaryFolder::isUsable(const QString &folder)
         return false;
     const QFileInfo info(folder);
     return info.isAbsolute() && info.isDir() && info.isWritable();
+}
+
+QString TemporaryFolder::ownFolder(const QString &parent)
+{
+    if (!isUsable(parent))
+        return QString();
+    const QString own = usableOwnFolder(parent);
+    return own.isEmpty() ? createPrivate(parent, QStringLiteral("kalvor-export-")) : own;
 }

@@ -17,6 +17,11 @@ public:
     // A new folder below parent that only this user may enter, named prefix and a random
     // part; it stays after the program ends. Empty when it cannot be created.
     static QString createPrivate(const QString &parent, const QString &prefix);
+    // The program's own folder below parent, the same at every call ("kalvor-" and the user's
+    // number): made by the program when missing, and used only while it is a folder, not a
+    // link, of this user that no one else may enter. Where the name is held by anything else,
+    // a new private folder stands in. Empty when neither can be had.
+    static QString ownFolder(const QString &parent);
     // Whether a file of the folder can be made: an absolute, writable folder.
     static bool isUsable(const QString &folder);
 };

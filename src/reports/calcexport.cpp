@@ -4,6 +4,8 @@
 
 #include "exportpayload.h"
 #include "office_export/calcresult.h"
+#include "openfailure.h"
+#include "platform/shellopener.h"
 
 #include <QCoreApplication>
 #include <QLibrary>
@@ -12,6 +14,7 @@
 namespace {
 
 using ToCalc = int (*)(char *path, char *name, char *data);
+using SetFailureHandler = void (*)(ShellOpener::FailureHandler handler);
 
 const QString libraryBaseName = QStringLiteral("office_export");
 
@@ -104,6 +107,10 @@ bool OfficeExport::exportCalc(const ExportPayload &payload)
         return false;
     }
     const auto toCalc = reinterpret_cast<ToCalc>(library.resolve("toCalc"));
+    // a library without it opens the document all the same, only unheard when that fails
+    if (const auto reportTo =
+            reinterpret_cast<SetFailureHandler>(library.resolve("setOpenFailureHandler")))
+        reportTo(&OpenFailure::report);
     if (!toCalc) {
         // A library without the entry point can do nothing: that is no success.
         library.unload();

@@ -45,28 +45,32 @@ bool encodesForCalc(const QString &path)
     return codec && codec->canEncode(path);
 }
 
-// Where the copy of an export type goes: the temporary folder, or for the office-export
-// library, whose path must be Windows-1251, a private folder below the system's one when the
-// user's path does not encode. Empty with the reason when there is none.
+// Where the copy of an export type goes: the program's own private folder below the temporary
+// folder, since a quote names the client; for the office-export library, whose path must be
+// Windows-1251, below the system's one when the user's path does not encode. Nothing there is
+// ever removed: the user may have saved changes into an export. Empty with the reason when
+// there is none.
 QString exportFolder(int type, QString *reason)
 {
-    const QString folder = TemporaryFolder::path();
-    if (folder.isEmpty()) {
+    QString parent = TemporaryFolder::path();
+    if (parent.isEmpty()) {
         *reason = tr("Нет доступной временной папки");
         return QString();
     }
-    if (type != calcType || encodesForCalc(folder))
-        return folder;
-    const QString system = TemporaryFolder::systemPath();
-    if (encodesForCalc(system)) {
-        const QString own =
-            TemporaryFolder::createPrivate(system, QStringLiteral("kalvor-export-"));
-        if (!own.isEmpty())
-            return own;
+    if (type == calcType && !encodesForCalc(parent)) {
+        const QString system = TemporaryFolder::systemPath();
+        if (!encodesForCalc(system)) {
+            *reason = tr("Путь временной папки содержит символы вне кодировки Windows-1251: %1")
+                          .arg(QDir::toNativeSeparators(parent));
+            return QString();
+        }
+        parent = system;
     }
-    *reason = tr("Путь временной папки содержит символы вне кодировки Windows-1251: %1")
-                  .arg(QDir::toNativeSeparators(folder));
-    return QString();
+    const QString own = TemporaryFolder::ownFolder(parent);
+    if (own.isEmpty())
+        *reason =
+            tr("Нет личной папки во временной папке %1").arg(QDir::toNativeSeparators(parent));
+    return own;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "exportpayload.h"
 
+#include "directionisolate.h"
 #include "sellerdetails.h"
 
 #include <QDate>
@@ -51,6 +52,12 @@ ExportPayload ExportPayload::fromRecord(int type, const QVariantMap &record)
     payload.data << record.value(QStringLiteral("totals")).toString();
     payload.data
         << record.value(QStringLiteral("bannerText"), SellerDetails::makerBannerText()).toString();
+    // The automation fillers put header values among the template's own text. (The library's
+    // Windows-1251 has no letter or mark that could turn a direction.)
+    if (type == 0 || type == 1) {
+        for (QString &value : payload.data)
+            value = DirectionIsolate::isolated(value);
+    }
 
     for (const QVariant &element : record.value(QStringLiteral("spec")).toList()) {
         const QVariantMap row = element.toMap();

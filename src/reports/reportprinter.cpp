@@ -1,5 +1,8 @@
 #include "reportprinter.h"
 
+#include "directionisolate.h"
+#include "kalvorversion.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QFile>
@@ -7,12 +10,14 @@
 #include <QFileDialog>
 #endif
 #include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QUrl>
 #include <functional>
 #include <limits>
 
@@ -28,8 +33,9 @@ const qint64 maxLength = std::numeric_limits<int>::max() / 2 - 64;
 using Lookup = std::function<bool(const QString &key, QString *value)>;
 
 // One pass over the text: each placeholder is looked up once and its value copied into the
-// result, so a value that happens to look like a placeholder stays as it is. False when the
-// result would outgrow what a string can hold.
+// result, so a value that happens to look like a placeholder stays as it is. A value on the
+// page keeps its writing direction to itself. False when the result would outgrow what a
+// string can hold.
 bool fillPlaceholders(const QString &text, const Lookup &lookup, QString &out)
 {
     auto append = [&out](const QStringRef &part) {
@@ -39,6 +45,10 @@ bool fillPlaceholders(const QString &text, const Lookup &lookup, QString &out)
         return true;
     };
     int pos = 0;
+    // Whether the text read so far ends inside a tag, where a value is an attribute's (the
+    // banner's address and width) rather than text on the page.
+    int scanned = 0;
+    bool inTag = false;
     while (true) {
         const int open = text.indexOf(QLatin1String("{$"), pos);
         if (open < 0)
@@ -46,8 +56,16 @@ bool fillPlaceholders(const QString &text, const Lookup &lookup, QString &out)
         const int close = text.indexOf(QLatin1Char('}'), open + 2);
         if (close < 0)
             break;
+        for (; scanned < open; ++scanned) {
+            if (text.at(scanned) == QLatin1Char('<'))
+                inTag = true;
+            else if (text.at(scanned) == QLatin1Char('>'))
+                inTag = false;
+        }
         QString value;
         if (lookup(text.mid(open + 2, close - open - 2), &value)) {
+            if (!inTag)
+                value = DirectionIsolate::isolated(value);
             if (!append(text.midRef(pos, open - pos)) || !append(QStringRef(&value)))
                 return false;
             pos = close + 1;
@@ -150,9 +168,17 @@ bool ReportPrinter::printRecord(const QVariantMap &data, QPrinter *printer,
     // In percent: reading the page is about a tenth of the time, laying it out half.
     auto report = [&progress](int percent) { return !progress || progress(percent); };
     QTextDocument document;
+    // The seller's logo as it was read: the page must not open the file again.
+    const QImage banner = data.value(QStringLiteral("bannerImage")).value<QImage>();
+    if (!banner.isNull())
+        document.addResource(QTextDocument::ImageResource,
+                             QUrl(data.value(QStringLiteral("banner")).toString()), banner);
     document.setHtml(fillTemplate(printTemplatePath(), data));
     if (!report(10))
         return false;
+    // what a PDF's properties show
+    printer->setDocName(data.value(QStringLiteral("title")).toString());
+    printer->setCreator(QStringLiteral("Kalvor " KALVOR_VERSION));
     QPainter painter;
     if (!painter.begin(printer))
         return false;
@@ -208,8 +234,8 @@ bool ReportPrinter::print(const QVariantMap &data)
     // Qt's print dialog on Windows is the system's, which refuses to run without an installed
     // printer; then the report goes into a PDF file through Qt's own PDF printer.
     if (printer.outputFormat() == QPrinter::PdfFormat) {
-        const QString file = QFileDialog::getSaveFileName(
-            nullptr, QObject::tr("Печать в файл PDF"), QString(), QStringLiteral("PDF (*.pdf)"));
+        const QString file = QFileDialog::getSaveFileName(nullptr, QObject::tr("Печать в файл PDF"),
+                                                          QString(), QStringLiteral("PDF (*.pdf)"));
         if (file.isEmpty())
             return false;
         printer.setOutputFileName(file);

@@ -1,6 +1,9 @@
 #include "sellerdetails.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QSettings>
@@ -12,6 +15,7 @@ namespace {
 const QString supplierKey = QStringLiteral("supplier");
 const QString bannerKey = QStringLiteral("banner");
 const QString bannerWidthKey = QStringLiteral("bannerWidth");
+const QString bannerImageKey = QStringLiteral("bannerImage");
 // the maker's banner is drawn 550 wide; a logo keeps its proportions within 550 x 140
 const int bannerWidth = 550;
 const int logoHeight = 140;
@@ -104,19 +108,38 @@ QVariantMap SellerDetails::withSupplier(const QVariantMap &record, QString *prob
     QString banner = makerBanner();
     int width = bannerWidth;
     if (!logo.isEmpty()) {
-        QImageReader reader(logo);
-        const QImage image = reader.read();
+        const QImage image = readLogo(logo);
         if (image.isNull() || image.height() <= 0) {
             if (problem)
                 *problem = tr("Логотип продавца не читается (%1), напечатан баннер производителя")
                                .arg(logo);
         } else {
             banner = QUrl::fromLocalFile(logo).toString();
-            width = qBound(1, image.width() * logoHeight / image.height(), bannerWidth);
+            width = int(qBound(qint64(1), qint64(image.width()) * logoHeight / image.height(),
+                               qint64(bannerWidth)));
+            out.insert(bannerImageKey, image);
         }
     }
     out.insert(bannerKey, banner);
     out.insert(bannerWidthKey, width);
     out.insert(QStringLiteral("bannerText"), bannerText());
     return out;
+}
+
+QImage SellerDetails::readLogo(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > maxLogoBytes)
+        return QImage();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QImage();
+    // bounded again: the file may have grown since it was looked at
+    QByteArray bytes = file.read(maxLogoBytes + 1);
+    if (bytes.size() > maxLogoBytes)
+        return QImage();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return reader.read();
 }

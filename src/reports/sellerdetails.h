@@ -1,6 +1,7 @@
 #ifndef SELLERDETAILS_H
 #define SELLERDETAILS_H
 
+#include <QImage>
 #include <QString>
 #include <QVariantMap>
 
@@ -31,9 +32,15 @@ public:
 
     // The record with what the templates show beyond the project: "supplier" and "totals" (an
     // empty one where the record has none) as lines, "supplierLines" and "totalsLines" as the
-    // page breaks them, "banner", "bannerWidth" and "bannerText". A logo that cannot be read
-    // gives the maker's banner and a message in `problem`.
+    // page breaks them, "banner", "bannerWidth" and "bannerText"; with the seller's logo, the
+    // picture itself as "bannerImage", so that the page never reads the file again. A logo that
+    // cannot be read gives the maker's banner and a message in `problem`.
     QVariantMap withSupplier(const QVariantMap &record, QString *problem = nullptr) const;
+
+    // The picture in a logo file; null unless it is a regular file of at most maxLogoBytes that
+    // decodes. A pipe or a device is never opened: reading one could wait for ever.
+    static QImage readLogo(const QString &path);
+    static const qint64 maxLogoBytes = 32 * 1024 * 1024;
 };
 
 #endif

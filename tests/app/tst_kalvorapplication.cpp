@@ -7,6 +7,7 @@
 #include "testenvironment.h"
 #include "updatequestion.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 // The main window as the host sees it when the day's rates come after it has appeared.
@@ -43,6 +45,15 @@ public:
 class TestKalvorApplication : public QObject
 {
     Q_OBJECT
+private:
+    // A document to open, empty; "" when it cannot be made.
+    static QString emptyFile(const QString &dir, const QString &name)
+    {
+        QDir().mkpath(dir);
+        QFile f(dir + QLatin1Char('/') + name);
+        return f.open(QIODevice::WriteOnly) ? f.fileName() : QString();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -307,11 +318,8 @@ private slots:
     {
         m_env.clearOpenedFiles();
         const QString dir = m_env.path() + QStringLiteral("/Паспорта и чертежи");
-        QDir().mkpath(dir);
-        const QString file = dir + QStringLiteral("/Ø 50 «люкс».pdf");
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.close();
+        const QString file = emptyFile(dir, QStringLiteral("Ø 50 «люкс».pdf"));
+        QVERIFY(!file.isEmpty());
         QVERIFY(m_app->fileExists(file));
         QVERIFY(m_app->fileExists(dir));
         QVERIFY(!m_app->fileExists(dir + QStringLiteral("/missing.pdf")));
@@ -320,6 +328,78 @@ private slots:
         QVERIFY(m_app->shellExecute(file));
         QVERIFY(!m_app->shellExecute(dir + QStringLiteral("/missing.pdf")));
         QTRY_COMPARE(m_env.openedFiles(), QStringList{file});
+    }
+
+    // An opener that ends with a failure (xdg-open's "no method available"), or none at all:
+    // a box names the file and offers its folder, which then opens, or names the folder when
+    // nothing can open that either.
+    void nothingCanOpenTheFile_data()
+    {
+        QTest::addColumn<bool>("openerStarts");
+        QTest::addColumn<bool>("folderOpens");
+        QTest::newRow("opener fails, the folder opens") << true << true;
+        QTest::newRow("no opener, nor for the folder") << false << false;
+    }
+
+    void nothingCanOpenTheFile()
+    {
+        QFETCH(bool, openerStarts);
+        QFETCH(bool, folderOpens);
+        m_env.clearOpenedFiles();
+        const QString dir = m_env.path() + QStringLiteral("/Паспорта");
+        const QString file = emptyFile(dir, QStringLiteral("ORL 650.pdf"));
+        QVERIFY(!file.isEmpty());
+        const QByteArray path = qgetenv("PATH");
+        if (openerStarts)
+            m_env.setOpenerFails(true);
+        else
+            qputenv("PATH", QFile::encodeName(m_env.path() + QStringLiteral("/nothing-here")));
+        auto restore = [&] {
+            m_env.setOpenerFails(false);
+            qputenv("PATH", path);
+        };
+
+        QStringList titles, texts, buttons;
+        QObject answerers;
+        std::function<void(QWidget *)> answer = [&](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (!box)
+                return;
+            titles << box->windowTitle();
+            texts << box->text();
+            QAbstractButton *folder = nullptr;
+            for (QAbstractButton *b : box->buttons()) {
+                buttons << b->text();
+                if (b->text() == QStringLiteral("Открыть папку"))
+                    folder = b;
+            }
+            if (folderOpens)
+                restore();
+            // the folder's own box comes while this one is still closing
+            else if (folder)
+                new ModalAnswerer(answer, &answerers);
+            if (folder)
+                folder->click();
+            else
+                box->reject();
+        };
+        new ModalAnswerer(answer, &answerers);
+        QCOMPARE(m_app->shellExecute(file), openerStarts);
+        QTRY_VERIFY(!titles.isEmpty());
+        QCOMPARE(titles.value(0), QStringLiteral("Файл не открылся"));
+        QCOMPARE(texts.value(0),
+                 QStringLiteral("Ни одна программа не смогла открыть файл\n") + file);
+        QVERIFY(buttons.contains(QStringLiteral("Открыть папку")));
+        if (folderOpens) {
+            QTRY_COMPARE(m_env.openedFiles(), QStringList{dir});
+        } else {
+            QTRY_COMPARE(titles.size(), 2);
+            QCOMPARE(titles.value(1), QStringLiteral("Папка не открылась"));
+            QCOMPARE(texts.value(1),
+                     QStringLiteral("Ни одна программа не смогла открыть папку\n") + dir);
+            QCOMPARE(buttons.count(QStringLiteral("Открыть папку")), 1);
+        }
+        restore();
     }
 
     void copyMenuPutsTheCellOnTheClipboard()

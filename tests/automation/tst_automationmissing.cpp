@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QtTest>
 #include <memory>
+#include <unistd.h>
 
 class TestAutomationMissing : public QObject
 {
@@ -50,7 +51,8 @@ private slots:
         QCOMPARE(answerer->text(), text);
         // The template was copied before the filler looked for its program, and stays.
         const QString base = QDate::currentDate().toString("dd_MM_yyyy_") + "kalvor";
-        QVERIFY(QFileInfo::exists(QDir::tempPath() + "/" + base + extension));
+        QVERIFY(QFileInfo::exists(QDir::tempPath() + QStringLiteral("/kalvor-%1/").arg(geteuid()) +
+                                  base + extension));
     }
 
 private:

@@ -18,6 +18,7 @@
 #include <QSettings>
 #include <QTextCodec>
 #include <QtTest>
+#include <unistd.h>
 
 #include <utility>
 
@@ -788,7 +789,7 @@ void TestJourney::exportSpreadsheet()
                           exportMenuTop + exportEntries * exportEntryHeight, exportRow,
                           exportRowHovered));
     m_desktop.shot(QStringLiteral("export"));
-    m_odsPath = m_env.tempPath() + QLatin1Char('/') +
+    m_odsPath = m_env.tempPath() + QStringLiteral("/kalvor-%1/").arg(geteuid()) +
                 m_today.toString(QStringLiteral("dd_MM_yyyy_")) + QStringLiteral("kalvor.ods");
     // the library opens the filled document with the desktop's opener
     QTRY_COMPARE_WITH_TIMEOUT(m_env.openedFiles(), QStringList{m_odsPath}, 30000);

@@ -1,5 +1,6 @@
 #include "calcpayload.h"
 #include "calcresult.h"
+#include "kalvorversion.h"
 #include "modalanswerer.h"
 #include "odsarchive.h"
 #include "odscontent.h"
@@ -168,9 +169,8 @@ const char *const dataRowFixture = R"(<?xml version="1.0" encoding="UTF-8"?>
 </office:document-content>
 )";
 
-const QList<QStringList> dataRowRecords{{"OR-1", "Радиатор\n2 секции", "12,5", "=1+1", "3", "'7"},
-                                        {"x"},
-                                        {"", "", "", "", "", ""}};
+const QList<QStringList> dataRowRecords{
+    {"OR-1", "Радиатор\n2 секции", "12,5", "=1+1", "3", "'7"}, {"x"}, {"", "", "", "", "", ""}};
 const QStringList dataRowHeader{"T<1>", "N\"2\"", "", "", "", "", "99,5"};
 
 // A cell as the test tables spell it: value type, "=" and the number value, "formula", the
@@ -251,6 +251,19 @@ private slots:
              // Texts stay texts: no formula, no date.
              {{"1", "=1+1", "01.02.2026", "10", "1", "10"}},
              {}},
+            // Windows-1251 has no directional formatting, and the codec leaves such marks out:
+            // an override never reaches the sheet to turn the text after it.
+            {"a right-to-left override in the title and the name",
+             [] {
+                 QVariantMap r = project(QStringLiteral("Дача\u202E у озера"),
+                                         {row(1, "OR-1", "Радиатор", "10.0", 1, "10.0")}, "10.0");
+                 r.insert("name", QStringLiteral("\u202EИрина Волкова"));
+                 return r;
+             }(),
+             "Дача у озера",
+             "Ирина Волкова",
+             {{"1", "OR-1", "Радиатор", "10", "1", "10"}},
+             {}},
             {"values holding control bytes",
              [] {
                  QVariantMap r = project(QStringLiteral("Дом\x02 1\x05"),
@@ -290,7 +303,9 @@ private slots:
             [] {
                 // No tab: LibreOffice reads a tab element in a cell as nothing, in its own
                 // files too.
-                const QStringList values{R"(<a> & "b" ]]> 'c')", "&amp;", "a  b",
+                const QStringList values{R"(<a> & "b" ]]> 'c')",
+                                         "&amp;",
+                                         "a  b",
                                          "  a  ",
                                          "a\nb",
                                          "a\r\nb\rc",
@@ -307,8 +322,8 @@ private slots:
                 QVariantList spec;
                 for (int i = 0; i < values.size(); ++i) {
                     spec << row(i + 1, values.at(i), values.at(i), "1.0", 1, "1.0");
-                    c.rows << QStringList{QString::number(i + 1), shown.at(i), shown.at(i), "1",
-                                          "1", "1"};
+                    c.rows << QStringList{
+                        QString::number(i + 1), shown.at(i), shown.at(i), "1", "1", "1"};
                 }
                 c.record = project("Разметка", spec, "10.0");
                 return c;
@@ -408,6 +423,22 @@ private slots:
         QCOMPARE(cell(total, 10).text, c.record.value("total").toString());
         QCOMPARE(cell(total + 1, 0).text, c.record.value("totals").toString());
         QVERIFY(cell(total + 2, 0).text.startsWith(QStringLiteral("Примечание:")));
+
+        // The document's properties name the project and the program that made it.
+        OdsArchive archive;
+        QVERIFY(archive.load(c.outputPath));
+        QDomDocument meta;
+        QVERIFY(meta.setContent(archive.meta(), false));
+        const QDomElement properties =
+            meta.documentElement().firstChildElement(QStringLiteral("office:meta"));
+        auto property = [&](const char *name) {
+            return properties.firstChildElement(QLatin1String(name)).text();
+        };
+        QCOMPARE(property("dc:title"), c.title);
+        QCOMPARE(property("meta:generator"), QStringLiteral("Kalvor " KALVOR_VERSION));
+        QCOMPARE(property("meta:initial-creator"), QStringLiteral("Kalvor " KALVOR_VERSION));
+        QVERIFY(QDateTime::fromString(property("meta:creation-date"), Qt::ISODate).isValid());
+        QCOMPARE(properties.elementsByTagName(QStringLiteral("meta:generator")).size(), 1);
     }
 
     void packageKeepsTheMimetypeFirstAndStored()
@@ -434,6 +465,30 @@ private slots:
         QCOMPARE(box->title(), QStringLiteral("Ошибка выгрузки отчета"));
         QCOMPARE(box->text(), QStringLiteral("Ошибка выгрузки! Возможно не установлена "
                                              "соответствующая офисная программа."));
+    }
+
+    // The library's opener starts but cannot open the sheet ("no method available"): once the
+    // export is over, a box names the file.
+    void openerThatFailsAfterItsStart()
+    {
+        m_env->setOpenerFails(true);
+        QString title;
+        QString text;
+        ModalAnswerer box([&](QWidget *w) {
+            auto *b = qobject_cast<QMessageBox *>(w);
+            if (!b)
+                return;
+            title = b->windowTitle();
+            text = b->text();
+            b->reject();
+        });
+        const auto outcome = ExportDispatcher::exportRecord(2, m_cases.first().record);
+        QVERIFY(outcome.filled);
+        QTRY_VERIFY(box.answered());
+        m_env->setOpenerFails(false);
+        QCOMPARE(title, QStringLiteral("Файл не открылся"));
+        QCOMPARE(text,
+                 QStringLiteral("Ни одна программа не смогла открыть файл\n") + outcome.outputPath);
     }
 
     void unreadableTemplate()
@@ -473,7 +528,8 @@ private slots:
     {
         const QStringList header{"Order $5", "1", "2", "Name", "Phone", "mail", "99", "руб."};
         OdsContent content;
-        QVERIFY(fillAndRead(templateContent(), header, {{"a", "b", "c", "d", "e", "'1"}}, &content));
+        QVERIFY(
+            fillAndRead(templateContent(), header, {{"a", "b", "c", "d", "e", "'1"}}, &content));
         // A title bringing in "$5" gets the e-mail, as the later token is replaced after it.
         QCOMPARE(content.cellText(6, 8), QStringLiteral("Order mail\n№ 1 от 2"));
         QCOMPARE(content.cellText(10, 0), QStringLiteral("1"));
@@ -685,16 +741,15 @@ private slots:
                                           << "a\nb\nc";
         QTest::newRow("cyrillic") << QStringLiteral("Ёлка, ёж «№ 5»")
                                   << QStringLiteral("Ёлка, ёж «№ 5»");
-        QTest::newRow("forbidden characters")
-            << QStringLiteral("a\x01"
-                              "b\x0b"
-                              "c\x1f"
-                              "d\uFFFE")
-            << "abcd";
+        QTest::newRow("forbidden characters") << QStringLiteral("a\x01"
+                                                                "b\x0b"
+                                                                "c\x1f"
+                                                                "d\uFFFE")
+                                              << "abcd";
         QTest::newRow("only a forbidden character") << "\x01"
                                                     << "";
-        QTest::newRow("surrogates") << QStringLiteral("\U0001F3E0") + QChar(0xD800) + "x"
-                                    << QStringLiteral("\U0001F3E0x");
+        QTest::newRow("surrogates")
+            << QStringLiteral("\U0001F3E0") + QChar(0xD800) + "x" << QStringLiteral("\U0001F3E0x");
     }
 
     void rowValuesReadBack()
@@ -730,16 +785,21 @@ private slots:
                                                    "string '7'",
                                                    "x11 ''",
                                                    "'r0'"};
-        QTest::newRow("one value: the other tokens stay")
-            << 1
-            << QStringList{"string note H1 'x'", "string x2 'r1'", "covered", "P1 'r2'",
-                           "float =2 formula 'r3'", "string 'шт. <1>'", "'r9'", "'r4'", "'r5'",
-                           "x11 ''", "'r0'"};
-        QTest::newRow("empty values") << 2
-                                      << QStringList{"note ''", "x2 ''",  "covered",
-                                                     "''",      "''",     "string 'шт. <1>'",
-                                                     "'r9'",    "''",     "''",
-                                                     "x11 ''",  "'r0'"};
+        QTest::newRow("one value: the other tokens stay") << 1
+                                                          << QStringList{"string note H1 'x'",
+                                                                         "string x2 'r1'",
+                                                                         "covered",
+                                                                         "P1 'r2'",
+                                                                         "float =2 formula 'r3'",
+                                                                         "string 'шт. <1>'",
+                                                                         "'r9'",
+                                                                         "'r4'",
+                                                                         "'r5'",
+                                                                         "x11 ''",
+                                                                         "'r0'"};
+        QTest::newRow("empty values")
+            << 2 << QStringList{"note ''", "x2 ''", "covered", "''",     "''",  "string 'шт. <1>'",
+                                "'r9'",    "''",    "''",      "x11 ''", "'r0'"};
     }
 
     void dataRowCells()
@@ -825,6 +885,48 @@ private slots:
         QVERIFY(filled.startsWith(R"(<?xml version="1.0" encoding="UTF-8"?>)"));
         QCOMPARE(back.cellText(0, 0), QStringLiteral("caf\u00E9"));
         QCOMPARE(back.cellText(1, 0), QStringLiteral("Дом"));
+    }
+
+    // Addresses past any sheet (a column name of twenty letters, a row near the largest whole
+    // number) name no cell: such a range is left as it stands, the others are filled, and
+    // nothing overflows on the way (the fuzz build checks that under UBSan).
+    void addressesPastAnySheet_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("long column name") << "$S.$AAAAAAAAAAAAAAAAAAAA$1";
+        QTest::newRow("largest row") << "$S.$A$2147483647";
+        QTest::newRow("row past the largest") << "$S.$A$99999999999";
+        QTest::newRow("long column in a range") << "$S.$A$1:.$ZZZZZZZZZZZZZZZ$1";
+    }
+
+    void addressesPastAnySheet()
+    {
+        QFETCH(QString, address);
+        const QByteArray xml = QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document-content xmlns:office="o" xmlns:table="t" xmlns:text="x"><office:body>
+<office:spreadsheet><table:table table:name="S">
+<table:table-row><table:table-cell table:number-columns-repeated="2147483647"><text:p>$0</text:p></table:table-cell><table:table-cell><text:p>$0</text:p></table:table-cell></table:table-row>
+<table:table-row><table:table-cell><text:p>r0</text:p></table:table-cell></table:table-row>
+<table:table-row table:number-rows-repeated="2147483647"><table:table-cell><text:p>$0</text:p></table:table-cell></table:table-row>
+</table:table><table:named-expressions>
+<table:named-range table:name="data0" table:cell-range-address="%1"/>
+<table:named-range table:name="data1" table:cell-range-address="$S.$A$3"/>
+<table:named-range table:name="far" table:cell-range-address="%1"/>
+<table:named-range table:name="datarow" table:cell-range-address="$S.$A$2"/>
+</table:named-expressions></office:spreadsheet></office:body></office:document-content>)")
+                                   .arg(address)
+                                   .toUtf8();
+        OdsContent back;
+        QByteArray filled;
+        QVERIFY(fillAndRead(xml, {QStringLiteral("Дом")}, {{"a"}, {"b"}}, &back, &filled));
+        QCOMPARE(back.cellText(1, 0), QStringLiteral("a"));
+        QCOMPARE(back.cellText(2, 0), QStringLiteral("b"));
+        // the range below the rows moved down with them and was filled
+        QCOMPARE(back.cellText(3, 0), QStringLiteral("Дом"));
+        QVERIFY2(filled.contains(QStringLiteral("table:cell-range-address=\"%1\"")
+                                     .arg(address.toHtmlEscaped())
+                                     .toUtf8()),
+                 filled.right(600).constData());
     }
 
     // The rows are written where a marker stands in the document; a template that brings the

@@ -10,6 +10,8 @@
 #include <QMetaMethod>
 #include <QTextCodec>
 #include <QtTest>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 namespace {
@@ -53,6 +55,22 @@ QString today()
 class TestExportDispatcher : public QObject
 {
     Q_OBJECT
+private:
+    // The program's private folder below the temporary folder.
+    QString ownFolder(const QString &parent = QString()) const
+    {
+        return (parent.isEmpty() ? m_env->tempPath() : parent) +
+               QStringLiteral("/kalvor-%1").arg(geteuid());
+    }
+
+    static QString modeOf(const QString &path)
+    {
+        struct stat st;
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+            return QStringLiteral("(none)");
+        return QString::number(st.st_mode & 07777, 8);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -119,7 +137,7 @@ private slots:
 
     void namesAreCountedPerExtension()
     {
-        const QString stem = m_env->tempPath() + QLatin1Char('/') + today();
+        const QString stem = ownFolder() + QLatin1Char('/') + today();
         QStringList searched;
         for (int i = 0; i < 3; ++i) {
             const auto outcome = ExportDispatcher::exportRecord(2, oneRowProject());
@@ -151,7 +169,7 @@ private slots:
     {
         QScopedPointer<ModalAnswerer> box(ModalAnswerer::pressButton(QMessageBox::Ok));
         const auto outcome = ExportDispatcher::exportRecord(3, oneRowProject());
-        QCOMPARE(outcome.outputPath, m_env->tempPath() + "/" + today() + ".odt");
+        QCOMPARE(outcome.outputPath, ownFolder() + "/" + today() + ".odt");
         QVERIFY(QFileInfo(outcome.outputPath).size() > 100);
         QVERIFY(box->answered());
         QCOMPARE(box->title(), exportFailed);
@@ -171,10 +189,9 @@ private slots:
         QScopedPointer<ModalAnswerer> box(ModalAnswerer::pressButton(QMessageBox::Ok));
         ExportDispatcher::officeExport(type, oneRowProject());
         QCOMPARE(box->title(), QStringLiteral("Ошибка копирования шаблона"));
-        QCOMPARE(
-            box->text(),
-            QStringLiteral("Невозможно создать файл: %1/%2/ru/").arg(m_env->tempPath(), today()));
-        QVERIFY(QDir(m_env->tempPath()).isEmpty());
+        QCOMPARE(box->text(),
+                 QStringLiteral("Невозможно создать файл: %1/%2/ru/").arg(ownFolder(), today()));
+        QVERIFY(QDir(ownFolder()).isEmpty());
     }
 
     void emptySpecification_data()
@@ -227,6 +244,33 @@ private slots:
         QCOMPARE(payload.rows.at(0), firstRow);
         QCOMPARE(payload.rows.at(1).size(), 6);
         QCOMPARE(payload.toVariantMap().value("rows").toList().at(0).toStringList(), firstRow);
+    }
+
+    // The automation fillers put header values among the template's text, each in an isolate
+    // of its own; the library's Windows-1251 loses the marks anyway.
+    void headerValuesKeepTheirDirectionToThemselves_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("email");
+        const QString override = QStringLiteral("\u202E+7 900");
+        QTest::newRow("excel") << 0 << QStringLiteral("\u2068\u202E+7 900\u2069")
+                               << "anna@example.org";
+        QTest::newRow("word") << 1 << QStringLiteral("\u2068\u202E+7 900\u2069")
+                              << "anna@example.org";
+        QTest::newRow("calc") << 2 << override << "anna@example.org";
+    }
+
+    void headerValuesKeepTheirDirectionToThemselves()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, phone);
+        QFETCH(QString, email);
+        QVariantMap data = oneRowProject();
+        data.insert("phone", QStringLiteral("\u202E+7 900"));
+        const ExportPayload payload = ExportPayload::fromRecord(type, data);
+        QCOMPARE(payload.data.at(ExportPayload::Phone), phone);
+        QCOMPARE(payload.data.at(ExportPayload::Email), email);
     }
 
     void numberTextWithCommaLocale()
@@ -383,7 +427,10 @@ private slots:
     void linkAtTheNameIsTaken()
     {
         QFETCH(bool, dangling);
-        const QString stem = m_env->tempPath() + QLatin1Char('/') + today();
+        QVERIFY(QDir().mkdir(ownFolder()));
+        QVERIFY(QFile::setPermissions(
+            ownFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        const QString stem = ownFolder() + QLatin1Char('/') + today();
         const QString target = m_env->path() + QStringLiteral("/link-target.ods");
         QFile::remove(target);
         if (!dangling) {
@@ -411,16 +458,78 @@ private slots:
         QCOMPARE(QFileInfo::exists(target), !dangling);
     }
 
+    // A quote names the client: it goes into a folder of the user's own that no one else may
+    // enter. A name there held by anything else is not used, nor touched.
+    void exportsStayPrivate_data()
+    {
+        QTest::addColumn<QString>("held"); // what holds the folder's name beforehand
+        QTest::newRow("nothing: the program makes it") << "";
+        QTest::newRow("the folder from before") << "own";
+        QTest::newRow("a folder others may enter") << "open";
+        QTest::newRow("a link to a private folder") << "link";
+        QTest::newRow("a file") << "file";
+        QTest::newRow("another user's folder") << "foreign";
+    }
+
+    void exportsStayPrivate()
+    {
+        QFETCH(QString, held);
+        const QString name = ownFolder();
+        const QString elsewhere = m_env->path() + QStringLiteral("/elsewhere");
+        QDir().mkdir(elsewhere);
+        QFile::setPermissions(elsewhere, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ExeOwner);
+        if (held == "own" || held == "open" || held == "foreign") {
+            QVERIFY(::mkdir(QFile::encodeName(name).constData(), held == "open" ? 0755 : 0700) ==
+                    0);
+            QFile earlier(name + "/" + today() + ".ods");
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("edited by the user");
+        } else if (held == "link") {
+            QVERIFY(QFile::link(elsewhere, name));
+        } else if (held == "file") {
+            QFile file(name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        if (held == "open")
+            QVERIFY(::chmod(QFile::encodeName(name).constData(), 0755) == 0);
+        if (held == "foreign" && ::chown(QFile::encodeName(name).constData(), 65534, 65534) != 0)
+            QSKIP("giving a folder to another user needs root");
+
+        const auto outcome = ExportDispatcher::exportRecord(2, oneRowProject());
+        QVERIFY(outcome.filled);
+        const QFileInfo output(outcome.outputPath);
+        QVERIFY(output.isFile());
+        QCOMPARE(modeOf(output.path()), QStringLiteral("700"));
+        QCOMPARE(QFileInfo(output.path()).ownerId(), uint(geteuid()));
+        if (held.isEmpty() || held == "own") {
+            QCOMPARE(output.path(), name);
+        } else {
+            // a folder of its own in the temporary folder, beside what holds the name
+            QCOMPARE(output.dir().dirName().left(14), QStringLiteral("kalvor-export-"));
+            QCOMPARE(output.path().section('/', 0, -2), m_env->tempPath());
+            QCOMPARE(QFileInfo(name).isSymLink(), held == "link");
+            QVERIFY(QDir(elsewhere).isEmpty());
+        }
+        // the file names the export has always had; what was there stays as it was
+        QCOMPARE(output.fileName(), held == "own" ? today() + "0.ods" : today() + ".ods");
+        if (held == "own" || held == "open" || held == "foreign") {
+            QFile earlier(name + "/" + today() + ".ods");
+            QVERIFY(earlier.open(QIODevice::ReadOnly));
+            QCOMPARE(earlier.readAll(), QByteArray("edited by the user"));
+            QCOMPARE(modeOf(name), held == "open" ? QStringLiteral("755") : QStringLiteral("700"));
+        }
+    }
+
     void temporaryFolderThatCannotBeUsed_data()
     {
         QTest::addColumn<QString>("userTemp"); // below the test's folder
         QTest::addColumn<int>("type");
-        QTest::addColumn<QString>("folder"); // where the copy lands: "user", "system" or a
-                                             // "private" folder below the system's
+        QTest::addColumn<QString>("folder"); // below which the copy lands: "user" or "system"
         QTest::newRow("a file, not a folder") << "not-a-folder" << 2 << "system";
         QTest::newRow("missing") << "missing/tmp" << 2 << "system";
         // The office-export library takes a Windows-1251 path; the automation fillers do not.
-        QTest::newRow("outside Windows-1251, OO Calc") << "時間" << 2 << "private";
+        QTest::newRow("outside Windows-1251, OO Calc") << "時間" << 2 << "system";
         QTest::newRow("outside Windows-1251, MS Word") << "時間" << 1 << "user";
     }
 
@@ -444,11 +553,8 @@ private slots:
         const QFileInfo output(outcome.outputPath);
         const bool created = output.isFile();
         // What the test made outside its own folder goes again.
-        if (!outcome.outputPath.startsWith(m_env->path())) {
+        if (!outcome.outputPath.startsWith(m_env->path()))
             QFile::remove(outcome.outputPath);
-            if (output.path().contains("/kalvor-export-"))
-                QDir().rmdir(output.path());
-        }
         QVERIFY2(created, qPrintable(outcome.outputPath));
         // The system's folder is shared: an earlier export there may hold the plain name.
         QVERIFY2(QRegularExpression("^" + today() + "\\d*\\" +
@@ -456,16 +562,8 @@ private slots:
                      .match(output.fileName())
                      .hasMatch(),
                  qPrintable(output.fileName()));
-        if (folder == "user") {
-            QCOMPARE(output.path(), user);
-        } else if (folder == "system") {
-            QCOMPARE(output.path(), QStringLiteral("/tmp"));
-        } else {
-            QVERIFY2(output.path().startsWith("/tmp/kalvor-export-"), qPrintable(output.path()));
-            QCOMPARE(QFile(output.path()).permissions() &
-                         (QFileDevice::ReadGroup | QFileDevice::ReadOther),
-                     QFileDevice::Permissions());
-        }
+        QCOMPARE(output.path(), ownFolder(folder == "user" ? user : QStringLiteral("/tmp")));
+        QCOMPARE(modeOf(output.path()), QStringLiteral("700"));
         if (type == 2) {
             QVERIFY(outcome.filled);
             QFile log(m_log);

@@ -1,3 +1,4 @@
+#include "kalvorversion.h"
 #include "modalanswerer.h"
 #include "reports/reportprinter.h"
 #include "reports/sellerdetails.h"
@@ -217,6 +218,28 @@ private slots:
         QVERIFY2(images.readAllStandardOutput().split('\n').size() > 3, "no banner image");
     }
 
+    // The PDF's properties name the project and the program.
+    void pdfPropertiesNameTheProjectAndTheProgram()
+    {
+        const QString pdf = m_env->path() + QStringLiteral("/properties.pdf");
+        QPrinter printer(QPrinter::ScreenResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        QVERIFY(ReportPrinter::printRecord(threeRowProject(), &printer));
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY(info.waitForFinished(30000));
+        QCOMPARE(info.exitCode(), 0);
+        QMap<QString, QString> fields;
+        for (const QString &line : QString::fromUtf8(info.readAllStandardOutput()).split('\n')) {
+            const int colon = line.indexOf(QLatin1Char(':'));
+            if (colon > 0)
+                fields.insert(line.left(colon), line.mid(colon + 1).trimmed());
+        }
+        QCOMPARE(fields.value(QStringLiteral("Title")), QStringLiteral("Особняк на Лесной"));
+        QCOMPARE(fields.value(QStringLiteral("Creator")), QStringLiteral("Kalvor " KALVOR_VERSION));
+    }
+
     // The page shows a blank where a top-level value has a line break, not glued words.
     void lineBreakInAHeaderValuePrintsAsABlank()
     {
@@ -233,6 +256,44 @@ private slots:
         for (const QString &expected : {QStringLiteral("Дом у озера"),
                                         QStringLiteral("Дача у реки"), QStringLiteral("a@b.ru уч")})
             QVERIFY2(text.contains(expected), qPrintable(expected + " missing in: " + text));
+    }
+
+    // Directional formatting typed into a field turns only that field: the text printed after
+    // it on the same line or the next reads as it was written.
+    void directionOfAValueStaysInsideIt_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("override in the phone")
+            << "phone" << QStringLiteral("\u202E+7 912 555-01-02") << "smirnov@example.org";
+        QTest::newRow("override after a closing mark")
+            << "phone" << QStringLiteral("+7\u2069\u202E 912") << "smirnov@example.org";
+        QTest::newRow("embedding left open")
+            << "phone" << QStringLiteral("\u202B\u2067+7 912") << "smirnov@example.org";
+        QTest::newRow("override in the number")
+            << "number" << QStringLiteral("42\u202E") << "от 15.07.2026";
+        QTest::newRow("Hebrew name")
+            << "name" << QStringLiteral("\u05D3\u05D5\u05D3 42") << "телефон: +7 912 555-01-02";
+    }
+
+    void directionOfAValueStaysInsideIt()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, after);
+        const QString pdf = m_env->path() + QStringLiteral("/direction.pdf");
+        QPrinter printer(QPrinter::ScreenResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        QVariantMap data = threeRowProject();
+        data[key] = value;
+        QVERIFY(ReportPrinter::printRecord(data, &printer));
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains(after), qPrintable(after + " missing in: " + text));
+        // the banner's address and width are attributes, never wrapped
+        const QString html = ReportPrinter::fillTemplate(ReportPrinter::printTemplatePath(), data);
+        QVERIFY(html.contains(QStringLiteral("src=\":/templates/ru/head.png\" width=\"550\"")));
     }
 
     // Printed page by page for its progress, the quote must look exactly as the framework's

@@ -12,6 +12,12 @@
 #include <QPainter>
 #include <QProcess>
 #include <QtTest>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -50,6 +56,39 @@ QStringList imageSizes(const QString &pdf)
     return sizes;
 }
 
+// Tells whether anything opened a pipe for reading while it watched. A reader found waiting is
+// let go with an empty pipe, so that the fault shows as a failed check rather than a hang.
+class PipeWatch
+{
+public:
+    explicit PipeWatch(const QString &path) : m_path(QFile::encodeName(path)) {}
+    ~PipeWatch()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    bool opened() const { return m_opened; }
+
+private:
+    void watch()
+    {
+        while (!m_stop) {
+            // a writer can open a pipe without waiting only while a reader has it open
+            const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                m_opened = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    QByteArray m_path;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_opened{false};
+    std::thread m_thread{[this] { watch(); }};
+};
+
 } // namespace
 
 class TestSellerQuote : public QObject
@@ -69,6 +108,13 @@ private slots:
         QFile broken(m_broken);
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write("not a picture");
+        m_pipe = m_env->path() + QStringLiteral("/pipe.png");
+        QCOMPARE(::mkfifo(QFile::encodeName(m_pipe).constData(), 0600), 0);
+        // the logo followed by a hole that costs no disk: a picture file past the bound
+        m_huge = m_env->path() + QStringLiteral("/huge.png");
+        QVERIFY(QFile::copy(m_logo, m_huge));
+        QFile huge(m_huge);
+        QVERIFY(huge.resize(SellerDetails::maxLogoBytes + 1));
     }
 
     void cleanupTestCase() { KalvorApplication::instance()->releaseWidgets(); }
@@ -96,6 +142,16 @@ private slots:
         QTest::newRow("seller, logo unreadable")
             << "ИП Кузнецов"
             << "broken" << QStringList{"ИП Кузнецов"} << maker << true << true;
+        // a pipe would be waited on for ever, a device read without end
+        QTest::newRow("seller, logo a pipe")
+            << "ИП Кузнецов"
+            << "pipe" << QStringList{"ИП Кузнецов"} << maker << true << true;
+        QTest::newRow("seller, logo a device")
+            << "ИП Кузнецов"
+            << "device" << QStringList{"ИП Кузнецов"} << maker << true << true;
+        QTest::newRow("seller, logo too large")
+            << "ИП Кузнецов"
+            << "huge" << QStringList{"ИП Кузнецов"} << maker << true << true;
     }
 
     // Printed as the application object prints: through the print dialog, into a PDF.
@@ -109,8 +165,12 @@ private slots:
         QFETCH(bool, problem);
         const QString logoPath = logo == "logo"      ? m_logo
                                  : logo == "broken"  ? m_broken
+                                 : logo == "pipe"    ? m_pipe
+                                 : logo == "device"  ? QStringLiteral("/dev/zero")
+                                 : logo == "huge"    ? m_huge
                                  : logo == "missing" ? m_env->path() + QStringLiteral("/none.png")
                                                      : QString();
+        PipeWatch pipe(m_pipe);
         KalvorApplication *app = KalvorApplication::instance();
         app->setSellerDetails({{"name", name},
                                {"address", name.isEmpty() ? "" : "г. Тверь, ул. Лесная, 5"},
@@ -143,12 +203,15 @@ private slots:
         QCOMPARE(sizes.size(), 1);
         QCOMPARE(sizes.first(),
                  makerBanner ? QStringLiteral("956x237") : QStringLiteral("300x100"));
+        QVERIFY2(!pipe.opened(), "the pipe was opened");
     }
 
 private:
     QScopedPointer<TestEnvironment> m_env;
     QString m_logo;
     QString m_broken;
+    QString m_pipe;
+    QString m_huge;
 };
 
 QTEST_MAIN(TestSellerQuote)

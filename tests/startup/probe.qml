@@ -14,6 +14,10 @@ Window {
     visible: true
     title: "probe"
 
+    // what the host asks of the window for a command line
+    function openFile(name) { App.setValue("probe/opened", name); }
+    function msg(message, timeout) { App.setValue("probe/message", message + " (" + timeout + ")"); }
+
     onEurChanged: seen += "eur;"
     onUsdChanged: seen += "usd;"
     onTitleChanged: {

@@ -220,6 +220,12 @@ private slots:
                                                    " - Дача №5 [Дом 5.epr]");
         QTest::newRow("missing") << QStringLiteral("нет такого.epr")
                                  << QStringLiteral("Error loading file");
+        // the desktop knows a project by its content, whatever its name
+        QTest::newRow("project without its suffix")
+            << QStringLiteral("Дом 5")
+            << QStringLiteral("KALVOR v" KALVOR_VERSION " - Дача №5 [Дом 5]");
+        QTest::newRow("not a project")
+            << QStringLiteral("notes.txt") << QStringLiteral("Error loading file");
     }
     void projectFileOnTheCommandLineOpensAfterStartUp()
     {
@@ -238,6 +244,12 @@ private slots:
                                      "    \"title\": \"Дача\"\n}\n")
                           .toUtf8());
         project.close();
+        QFile::remove(m_env.path() + QStringLiteral("/Дом 5"));
+        QVERIFY(project.copy(m_env.path() + QStringLiteral("/Дом 5")));
+        QFile notes(m_env.path() + QStringLiteral("/notes.txt"));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("not a project\n");
+        notes.close();
 
         QProcess program;
         startOnDisplay(program, {file});

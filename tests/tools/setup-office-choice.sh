@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The set-up keeps the office program a machine has: it is run with stand-ins for dpkg-query
-# and apt-get on a PATH of their own, so nothing is asked of the real package system.
+# The set-up keeps the office program a machine has, and names the installed packages that apt
+# would upgrade: it is run with stand-ins for dpkg-query and apt-get on a PATH of their own, so
+# nothing is asked of the real package system.
 # Usage: setup-office-choice.sh <path to tools/setup.sh>
 set -u
 setup=$1
@@ -22,10 +23,12 @@ for entry in "${cases[@]}"; do
     IFS='|' read -r name missing soffice expected unexpected <<<"$entry"
     bin=$work/bin
     rm -rf "$bin" && mkdir -p "$bin"
-    for tool in grep id; do ln -s "$(command -v $tool)" "$bin/$tool"; done
+    for tool in grep id awk tr; do ln -s "$(command -v $tool)" "$bin/$tool"; done
     printf '#!/bin/bash\n# dpkg-query -W -f=FORMAT PACKAGE\nfor p in %s; do [ "$p" = "${!#}" ] && exit 1; done\nprintf "install ok installed"\n' \
         "$missing" >"$bin/dpkg-query"
-    printf '#!/bin/bash\necho "$*" >>"%s/apt-get.log"\n' "$work" >"$bin/apt-get"
+    # its simulation: one package new, one installed package upgraded
+    printf '#!/bin/bash\ncase " $* " in *" -s "*)\n  echo "Inst perl-base [5.36.0-7] (5.36.0-7+deb12u1 Debian:12 [amd64])"\n  echo "Inst newone (1.0 Debian:12 [amd64])"; exit 0;;\nesac\necho "$*" >>"%s/apt-get.log"\n' \
+        "$work" >"$bin/apt-get"
     printf '#!/bin/bash\nexec "$@"\n' >"$bin/sudo"
     [ "$soffice" = yes ] && printf '#!/bin/bash\n' >"$bin/soffice"
     chmod +x "$bin"/*
@@ -56,6 +59,8 @@ for entry in "${cases[@]}"; do
     done
     grep -q -- "--no-remove" <<<"$request" ||
         { echo "FAIL $name: apt-get may remove packages: $request"; ok=0; }
+    grep -q "upgrading, as the new packages need newer versions: perl-base" "$work/out" ||
+        { echo "FAIL $name: the upgrade is not named: $(cat "$work/out")"; ok=0; }
     [ $ok -eq 1 ] && echo "PASS $name" || failures=$((failures + 1))
 done
 [ $failures -eq 0 ]

@@ -48,7 +48,8 @@ private slots:
 
     void exportsCalcThroughTheLibrary()
     {
-        const QDir temp(QDir::tempPath());
+        // the program's own folder of the temporary folder
+        const QDir temp(QDir::tempPath() + QStringLiteral("/kalvor"));
         for (const QString &old : temp.entryList({QStringLiteral("*_kalvor*.ods")}))
             QFile::remove(temp.filePath(old));
         // Wine has no spreadsheet program to open the result: that box is pictured, not hidden.
