@@ -408,6 +408,19 @@ function printProject() {
     App.print(Totals.withTotals(prepareData()));
 }
 
+// The printed quote as a PDF file, without the print dialog; and sent on by e-mail.
+function savePdf() {
+    endEditing();
+    Dealer.noteUnreadableLogo();
+    App.savePdf(Totals.withTotals(prepareData()));
+}
+
+function sendByEmail() {
+    endEditing();
+    Dealer.noteUnreadableLogo();
+    App.sendByEmail(Totals.withTotals(prepareData()));
+}
+
 // A rate is a plain decimal with a point, blanks around it allowed; it must be a
 // finite number above zero, since a zero or negative rate prices everything wrongly.
 function parseRate(text) {

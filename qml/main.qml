@@ -233,6 +233,8 @@ Window {
         onActionSaveProjectAs: Main.saveProjectAs()
         onActionExport: Main.exportTo(index)
         onActionPrint: Main.printProject()
+        onActionSavePdf: Main.savePdf()
+        onActionSendByEmail: Main.sendByEmail()
         onActionCurrency: Main.changeCurrency()
         onActionClose: Main.requestClose()
         onActionHelp: Dealer.help(index)

@@ -1,7 +1,9 @@
 #include "kalvorapplication.h"
 
 #include "openfailure.h"
+#include "platform/mailsender.h"
 #include "platform/shellopener.h"
+#include "platform/temporaryfolder.h"
 #include "projectfile.h"
 #include "projecthistory.h"
 #include "rates/jcbrcurrency.h"
@@ -366,6 +368,75 @@ QVariant KalvorApplication::scriptRecord(const QVariant &record)
 bool KalvorApplication::print(QVariantMap v)
 {
     return ReportPrinter::print(v.isEmpty() ? v : withSupplier(v));
+}
+
+bool KalvorApplication::savePdf(QVariantMap v)
+{
+    if (v.value(QStringLiteral("spec")).toList().isEmpty())
+        return false;
+    const ProjectHistory history(settings);
+    QFileDialog dialog(nullptr, tr("Сохранить PDF"), history.folder(), tr("PDF (*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.selectFile(ReportPrinter::pdfFileName(v));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    const QString file = dialog.selectedFiles().first();
+    if (ReportPrinter::writePdf(withSupplier(v), file))
+        return true;
+    QMessageBox::critical(
+        nullptr, tr("Ошибка сохранения файла"),
+        tr("Не удалось записать файл PDF\n%1").arg(QDir::toNativeSeparators(file)));
+    return false;
+}
+
+bool KalvorApplication::sendByEmail(QVariantMap v)
+{
+    if (v.value(QStringLiteral("spec")).toList().isEmpty())
+        return false;
+    const QString folder = TemporaryFolder::ownFolder(TemporaryFolder::path());
+    QString name = ReportPrinter::pdfFileName(v);
+    name.chop(4);
+    int collision = 0;
+    const QString file = folder.isEmpty()
+                             ? QString()
+                             : ExportDispatcher::outputPath(folder + QLatin1Char('/') + name,
+                                                            QStringLiteral(".pdf"), &collision);
+    if (file.isEmpty() || !ReportPrinter::writePdf(withSupplier(v), file)) {
+        QMessageBox::critical(nullptr, tr("Ошибка сохранения файла"),
+                              tr("Не удалось записать файл PDF\n%1")
+                                  .arg(QDir::toNativeSeparators(file.isEmpty() ? folder : file)));
+        return false;
+    }
+    QString subject = v.value(QStringLiteral("title")).toString().simplified().left(200);
+    const QString number = v.value(QStringLiteral("number")).toString().simplified();
+    if (!number.isEmpty())
+        subject += QStringLiteral(" №") + number.left(20);
+    auto *mail = new MailSender(this);
+    const auto noMailProgram = [file] {
+        QMessageBox box(QMessageBox::Warning, tr("Письмо не создано"),
+                        tr("Почтовая программа не настроена: письмо с предложением не создано.\n"
+                           "Файл PDF сохранен:\n%1")
+                            .arg(QDir::toNativeSeparators(file)),
+                        QMessageBox::Close);
+        box.setTextFormat(Qt::PlainText);
+        QPushButton *open = box.addButton(tr("Открыть папку"), QMessageBox::AcceptRole);
+        box.setDefaultButton(open);
+        box.exec();
+        if (box.clickedButton() == open)
+            ShellOpener::open(QFileInfo(file).absolutePath());
+    };
+    connect(mail, &MailSender::finished, this, [mail, noMailProgram](bool taken) {
+        mail->deleteLater();
+        if (!taken)
+            noMailProgram();
+    });
+    if (!mail->send(v.value(QStringLiteral("email")).toString(), subject, file)) {
+        mail->deleteLater();
+        noMailProgram();
+        return false;
+    }
+    return true;
 }
 
 bool KalvorApplication::fileExists(QString filename)

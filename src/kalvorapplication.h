@@ -104,6 +104,10 @@ public:
     // The copy left for that file (for any project with ""), once the user has chosen to bring
     // it back: {record, fileName, fileStamp}. Empty when there is none or the user gives it up.
     Q_INVOKABLE QVariantMap recoveredProject(QString filename);
+    // The printed quote straight into a PDF file the user names; into the private export
+    // folder and on to the user's mail program, addressed to the client.
+    Q_INVOKABLE bool savePdf(QVariantMap v);
+    Q_INVOKABLE bool sendByEmail(QVariantMap v);
 
     QProgressDialog *progressDialog() const { return progress; }
     QMenu *menu() const { return popupMenu; }

@@ -20,6 +20,12 @@ Rectangle {
         { text: "Сохранить", image: "qrc:///img/menu/save.png" },
         { text: "Сохранить как…", image: "qrc:///img/menu/save-as.png" }
     ]
+    // behind the arrow of "Печать"
+    readonly property var printTargets: [
+        { text: "Печать", image: "qrc:///img/menu/print.png" },
+        { text: "Сохранить PDF…", image: "qrc:///img/menu/pdf.png" },
+        { text: "Отправить по e-mail…", image: "qrc:///img/menu/email.png" }
+    ]
     // behind "Помощь", laid out like the export drop-down
     readonly property var helpTargets: [
         { text: "Руководство пользователя", image: "qrc:///img/menu/guide.png" },
@@ -37,6 +43,8 @@ Rectangle {
     signal actionExport(int index)
     signal actionAddons()
     signal actionPrint()
+    signal actionSavePdf()
+    signal actionSendByEmail()
     signal actionCurrency()
     signal actionClose()
     signal actionHelp(int index)
@@ -201,12 +209,19 @@ Rectangle {
         }
 
         MenuButton {
+            id: printButton
+
             objectName: "print"
             image: "print"
             text: "Печать"
-            tooltip: "Напечатать спецификацию (Ctrl+P)"
+            tooltip: "Напечатать спецификацию (Ctrl+P); стрелка: PDF и e-mail"
             fontFamily: fonts.fontRobotoMedium
-            onClicked: menu.actionPrint()
+            split: true
+            onClicked: {
+                checked = false;
+                menu.actionPrint();
+            }
+            onMenuRequested: checked = !checked
         }
 
         MenuButton {
@@ -255,6 +270,20 @@ Rectangle {
         fontFamily: fonts.fontRobotoMedium
         hostWindow: menu.hostWindow
         onChosen: index === 0 ? menu.actionSaveProject() : menu.actionSaveProjectAs()
+    }
+
+    DropDownMenu {
+        objectName: "printMenu"
+        button: printButton
+        x: buttonRow.x + printButton.x
+        y: buttonRow.y + printButton.height
+        itemHeight: menu.itemHeight
+        entries: menu.printTargets
+        entryName: "printEntry"
+        fontFamily: fonts.fontRobotoMedium
+        hostWindow: menu.hostWindow
+        onChosen: index === 0 ? menu.actionPrint()
+                              : index === 1 ? menu.actionSavePdf() : menu.actionSendByEmail()
     }
 
     DropDownMenu {

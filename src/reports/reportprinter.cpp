@@ -9,12 +9,14 @@
 #ifdef Q_OS_WIN
 #include <QFileDialog>
 #endif
+#include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QUrl>
@@ -223,6 +225,33 @@ bool ReportPrinter::printRecord(const QVariantMap &data, QPrinter *printer,
     const bool written = painter.end();
     report(100);
     return written;
+}
+
+bool ReportPrinter::writePdf(const QVariantMap &data, const QString &fileName)
+{
+    if (data.isEmpty() || fileName.isEmpty())
+        return false;
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(fileName);
+    // QPrinter reports no failed write: the file must be there and whole afterwards
+    QFile::remove(fileName);
+    return printRecord(data, &printer) && QFileInfo(fileName).size() > 0;
+}
+
+QString ReportPrinter::pdfFileName(const QVariantMap &data)
+{
+    QString name = data.value(QStringLiteral("title")).toString().simplified().left(100);
+    const QString number = data.value(QStringLiteral("number")).toString().simplified().left(20);
+    if (!number.isEmpty())
+        name += QStringLiteral(" №") + number;
+    static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
+    name.replace(unsafe, QStringLiteral("_"));
+    name = name.trimmed();
+    // a name of dots alone would name a folder
+    if (name.isEmpty() || name.count(QLatin1Char('.')) == name.size())
+        name = QStringLiteral("kalvor");
+    return name + QStringLiteral(".pdf");
 }
 
 bool ReportPrinter::print(const QVariantMap &data)

@@ -30,6 +30,12 @@ public:
     static QString fillTemplate(const QString &path, const QVariantMap &record);
 
     static QString printTemplatePath();
+
+    // The page as print gives it, written straight into a PDF file; false when it could not be.
+    static bool writePdf(const QVariantMap &data, const QString &fileName);
+    // The file name a quote is saved under: the project's title and number, without the
+    // characters a file name may not hold.
+    static QString pdfFileName(const QVariantMap &data);
 };
 
 #endif

@@ -106,6 +106,9 @@ private slots:
             "writeRecoveryCopy(QVariant,QString,QString)",
             "dropRecoveryCopy()",
             "recoveredProject(QString)",
+            // the quote as a PDF file, and by e-mail
+            "savePdf(QVariantMap)",
+            "sendByEmail(QVariantMap)",
         };
         const QMetaObject &mo = KalvorApplication::staticMetaObject;
         QStringList actual;

@@ -19,10 +19,13 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
+#include <unistd.h>
 
 namespace {
 
@@ -776,6 +779,117 @@ private slots:
             // given up: not offered again
             RecoveryCopy next;
             QCOMPARE(next.adoptOrphan(path).path, QString());
+        }
+    }
+
+    // An entry of the print button's drop-down, opened by the arrow at its corner.
+    bool choosePrintEntry(int index)
+    {
+        QQuickItem *print = item("print");
+        if (!print || !print->isEnabled())
+            return false;
+        const QPoint corner =
+            print->mapToScene(QPointF(print->width() - 8, print->height() - 8)).toPoint();
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, corner);
+        QQuickItem *entry = item(QStringLiteral("printEntry%1").arg(index));
+        if (!entry || !QTest::qWaitFor(
+                          [this, entry] {
+                              return entry->isVisible() &&
+                                     part("printMenu")->property("height").toInt() >= 3 * 58;
+                          },
+                          20000))
+            return false;
+        return click(entry);
+    }
+
+    // The project's title and number, as a quote's file is named.
+    QString quoteName() const
+    {
+        const QVariantMap options = windowProperty("options").toMap();
+        return options.value("title").toString() + QStringLiteral(" №") +
+               options.value("number").toString();
+    }
+
+    // "Сохранить PDF…" writes the printed page into the file the user names, proposed from the
+    // project's title and number, with no print dialog on the way.
+    void quoteSavedAsPdf()
+    {
+        newProject();
+        QVERIFY(click(item("addons")));
+        addAccessory(1, 0);
+        const QString pdf = m_folder + QStringLiteral("/предложение.pdf");
+        QString proposed;
+        QScopedPointer<ModalAnswerer> answers(ModalAnswerer::answerEach({[&](QWidget *w) {
+            if (auto *dialog = qobject_cast<QFileDialog *>(w)) {
+                auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                proposed = edit ? edit->text() : QString();
+            }
+            ModalAnswerer::answerFileDialog(w, pdf);
+        }}));
+        QVERIFY(choosePrintEntry(1));
+        QTRY_VERIFY(QFileInfo(pdf).size() > 0);
+        QVERIFY(flowsEnded());
+        QCOMPARE(answers->seen(), QStringList{"QFileDialog"});
+        QCOMPARE(proposed, quoteName() + QStringLiteral(".pdf"));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(30000));
+        const QString read = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        QVERIFY2(read.contains(QStringLiteral("Винтажные радиаторы")), qPrintable(read));
+        QVERIFY2(read.contains(QStringLiteral("Комплект 3/4\" угловой")), qPrintable(read));
+    }
+
+    // "Отправить по e-mail…" puts the PDF into the private export folder and hands it to the
+    // mail program, addressed to the client; an address that could add anything to the
+    // message goes nowhere, and without a mail program the user is told where the PDF is.
+    void quoteSentByEmail_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<bool>("mailer");
+        QTest::addColumn<QString>("recipient");
+        QTest::newRow("the client's address") << "ivanov@example.ru" << true << "ivanov@example.ru";
+        QTest::newRow("an address with more in it")
+            << "x@example.ru?attach=/etc/passwd" << true << "";
+        QTest::newRow("no mail program") << "ivanov@example.ru" << false << "";
+    }
+    void quoteSentByEmail()
+    {
+        QFETCH(QString, email);
+        QFETCH(bool, mailer);
+        QFETCH(QString, recipient);
+        newProject();
+        QVariantMap options = windowProperty("options").toMap();
+        options.insert("email", email);
+        QVERIFY(m_window->setProperty("options", options));
+        QVERIFY(click(item("addons")));
+        addAccessory(1, 0);
+        m_env.setMailerFails(!mailer);
+        const auto restore = qScopeGuard([this] { m_env.setMailerFails(false); });
+        const int before = m_env.mailedMessages().size();
+        QString told;
+        QScopedPointer<ModalAnswerer> answers(ModalAnswerer::answerEach({[&](QWidget *w) {
+            if (auto *box = qobject_cast<QMessageBox *>(w))
+                told = box->text();
+            ModalAnswerer::clickButton(QMessageBox::Close)(w);
+        }}));
+        QDir own(m_env.tempPath() + QStringLiteral("/kalvor-%1").arg(getuid()));
+        const QStringList earlier = own.entryList({"*.pdf"}, QDir::Files);
+        QVERIFY(choosePrintEntry(2));
+        // a new file each time, named after the project
+        const QString pdf = own.filePath(quoteName() + QStringLiteral(".pdf"));
+        QTRY_VERIFY(QFileInfo(pdf).size() > 0);
+        QCOMPARE(own.entryList({"*.pdf"}, QDir::Files).size(), earlier.size() + 1);
+        if (mailer) {
+            QTRY_COMPARE(m_env.mailedMessages().size(), before + 1);
+            QStringList expected{"--utf8", "--subject", quoteName(), "--attach", pdf};
+            if (!recipient.isEmpty())
+                expected << recipient;
+            QCOMPARE(m_env.mailedMessages().last(), expected.join('|') + '|');
+            QVERIFY(flowsEnded());
+            QCOMPARE(answers->seen(), QStringList());
+        } else {
+            QTRY_COMPARE(answers->seen(), QStringList{QStringLiteral("Письмо не создано")});
+            QVERIFY2(told.contains(QDir::toNativeSeparators(pdf)), qPrintable(told));
         }
     }
 

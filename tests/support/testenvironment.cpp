@@ -26,6 +26,17 @@ TestEnvironment::TestEnvironment(QObject *parent) : QObject(parent)
                             "printf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/opened.log\"\n";
     script.close();
     script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // and a stand-in for the desktop's mail opener, one line of arguments per call
+    const QString mailer = root.filePath(QStringLiteral("bin/xdg-email"));
+    QFile mailScript(mailer);
+    mailScript.open(QIODevice::WriteOnly);
+    QTextStream(&mailScript) << "#!/bin/sh\n"
+                                "[ -e \"$(dirname \"$0\")/mailfail\" ] && exit 3\n"
+                                "printf '%s|' \"$@\" >> \"$(dirname \"$0\")/mailed.log\"\n"
+                                "echo >> \"$(dirname \"$0\")/mailed.log\"\n";
+    mailScript.close();
+    mailScript.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                              QFileDevice::ExeOwner);
     qputenv("PATH",
             QFile::encodeName(root.filePath(QStringLiteral("bin"))) + ':' + qgetenv("PATH"));
 }
@@ -56,6 +67,25 @@ QStringList TestEnvironment::openedFiles() const
 void TestEnvironment::clearOpenedFiles()
 {
     QFile::remove(m_dir.filePath(QStringLiteral("bin/opened.log")));
+}
+
+QStringList TestEnvironment::mailedMessages() const
+{
+    QFile log(m_dir.filePath(QStringLiteral("bin/mailed.log")));
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void TestEnvironment::setMailerFails(bool fails)
+{
+    const QString flag = m_dir.filePath(QStringLiteral("bin/mailfail"));
+    if (fails) {
+        QFile f(flag);
+        f.open(QIODevice::WriteOnly);
+    } else {
+        QFile::remove(flag);
+    }
 }
 
 void TestEnvironment::setOpenerFails(bool fails)

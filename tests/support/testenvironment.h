@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-// A throw-away home for one test process: settings, data, temporary folder and a stub "xdg-open"
-// first on PATH that records what the program asked the desktop to open.
+// A throw-away home for one test process: settings, data, temporary folder and stubs of
+// "xdg-open" and "xdg-email" first on PATH that record what the program asked the desktop for.
 class TestEnvironment : public QObject
 {
     Q_OBJECT
@@ -24,6 +24,10 @@ public:
     Q_INVOKABLE void clearOpenedFiles();
     // Makes the stub opener fail, as a missing desktop would.
     Q_INVOKABLE void setOpenerFails(bool fails);
+    // What the stand-in mail opener was handed, one call a line, its arguments joined by "|";
+    // and it failing, as on a machine with no mail program.
+    Q_INVOKABLE QStringList mailedMessages() const;
+    Q_INVOKABLE void setMailerFails(bool fails);
     // Environment for a child process that should see the same home.
     QProcessEnvironment processEnvironment() const;
 

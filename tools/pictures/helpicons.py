@@ -49,8 +49,27 @@ def save_as_icon():
                + label + f'<path d="{pencil}" {_line(WHITE, 2)}/>')
 
 
+def pdf_icon():
+    # a page with its corner folded and "PDF" across it
+    page = "M7,3.5 H20 L26,9.5 V27.5 H7 Z M20,3.5 V9.5 H26"
+    render_svg("/img/menu/pdf.png", 32, 31,
+               f'<path d="{page}" {_line(AMBER)}/>'
+               f'<text x="16.5" y="22" font-family="Roboto" font-weight="bold" font-size="8" '
+               f'text-anchor="middle" fill="{WHITE}">PDF</text>')
+
+
+def email_icon():
+    # an envelope with a page looking out of it
+    envelope = '<rect x="3" y="11.5" width="26" height="16" rx="1.5" ' + _line(AMBER) + "/>"
+    flap = '<path d="M3.5,12.5 L16,21 L28.5,12.5" ' + _line(AMBER) + "/>"
+    page = '<path d="M9,11 V4.5 H23 V11 M12,8 H20" ' + _line(WHITE, 1.6) + "/>"
+    render_svg("/img/menu/email.png", 32, 31, envelope + flap + page)
+
+
 def all_help_icons():
     guide_icon()
     seller_icon()
     about_icon()
     save_as_icon()
+    pdf_icon()
+    email_icon()
