@@ -185,9 +185,14 @@ void TestDesktopScreens::everyControlWithinTheScreen()
 
     // the window manager moves the window by its strip and resizes it by its edges
     const QPoint offset(60, 40);
+    // A drag that a busy window manager took up late leaves the window short of the target;
+    // the user drags on from where it is.
     const QPoint movedTo = window.topLeft() + offset;
-    desktop.drag(onScreen(window, dragStrip), offset,
-                 [&] { return desktop.window(title).topLeft() == movedTo; });
+    for (int attempt = 0; attempt < 3 && desktop.window(title).topLeft() != movedTo; ++attempt) {
+        const QRect now = desktop.window(title);
+        desktop.drag(onScreen(now, dragStrip), movedTo - now.topLeft(),
+                     [&] { return desktop.window(title).topLeft() == movedTo; }, 8000);
+    }
     QTRY_COMPARE_WITH_TIMEOUT(desktop.window(title).topLeft(), movedTo, 10000);
     window = desktop.window(title);
     const int narrower = window.width() - 60;

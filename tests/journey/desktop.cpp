@@ -216,7 +216,7 @@ void Desktop::move(int x, int y) const
 }
 
 bool Desktop::drag(const QPoint &from, const QPoint &offset,
-                   const std::function<bool()> &arrived) const
+                   const std::function<bool()> &arrived, int timeoutMs) const
 {
     const QPoint half = from + offset / 2, to = from + offset;
     xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
@@ -230,7 +230,7 @@ bool Desktop::drag(const QPoint &from, const QPoint &offset,
         QElapsedTimer clock;
         clock.start();
         // a pixel aside and back: a pointer that stays put sends no motion to follow
-        for (int step = 0; !(there = arrived()) && clock.elapsed() < 15000; ++step) {
+        for (int step = 0; !(there = arrived()) && clock.elapsed() < timeoutMs; ++step) {
             const QPoint at = step % 2 ? to : to + QPoint(offset.x() < 0 ? 1 : -1, 0);
             move(at.x(), at.y());
             QTest::qWait(100);

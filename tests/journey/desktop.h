@@ -47,12 +47,12 @@ public:
     // Only moves the pointer there, as a user's hand does before clicking.
     void move(int x, int y) const;
     // Pressed at one place, moved by the offset with the button held, released there. With
-    // `arrived`, the button is held until it is true (or 15 s have passed): a busy program
+    // `arrived`, the button is held until it is true (or timeoutMs have passed): a busy program
     // may take up the press only after the pointer has moved on, so the pointer keeps
     // stirring at the end point until the screen shows the drag's effect. The last answer of
     // `arrived`, or true without one.
     bool drag(const QPoint &from, const QPoint &offset,
-              const std::function<bool()> &arrived = nullptr) const;
+              const std::function<bool()> &arrived = nullptr, int timeoutMs = 15000) const;
     void wheelDown(int x, int y, int notches) const;
     void key(const QString &keys) const;
     // Typed one character after the other, as slowly as a completer popping up needs.
