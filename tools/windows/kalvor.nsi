@@ -93,7 +93,7 @@ Function ${un}ProgramEnded
             ${Continue}
         ${EndIf}
         ${IfNot} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
-                "Программа ${NAME} запущена из папки $INSTDIR.$\r$\n$\r$\nЗакройте её и нажмите «Повтор»." \
+                "Программа ${NAME} запущена из папки $INSTDIR.$\r$\n$\r$\nЗакройте её, чтобы продолжить." \
                 /SD IDCANCEL IDRETRY`
             StrCpy $1 running
             ${Break}
@@ -118,6 +118,7 @@ Function .onInit
     Call ProgramEnded
     Pop $0
     ${If} $0 != 1
+        SetErrorLevel 2
         Quit
     ${EndIf}
 FunctionEnd
@@ -197,6 +198,7 @@ Function un.onInit
     Call un.ProgramEnded
     Pop $0
     ${If} $0 != 1
+        SetErrorLevel 2
         Quit
     ${EndIf}
 FunctionEnd

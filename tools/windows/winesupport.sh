@@ -67,23 +67,36 @@ point_program_at() {
     wine reg add 'HKCU\Software\dornvik\kalvor\update' /v url /d "${2:-$refused/kalvor.xml}" /f >/dev/null
 }
 
-# serve_folder FOLDER: an HTTP server on 127.0.0.1 at a port the system picks; sets HTTP_PORT
-# and appends each request to FOLDER.log.
+# serve_folder FOLDER [BYTES_PER_SECOND]: an HTTP server on 127.0.0.1 at a port the system
+# picks; sets HTTP_PORT and appends each request to FOLDER.log. With a rate, files are sent
+# no faster than that, so that a download lasts long enough to be watched.
 serve_folder() {
-    local folder=$1 i
+    local folder=$1 rate=${2:-0} i
     rm -f "$folder.port" "$folder.log"
-    python3 -u -c '
-import functools, http.server, sys
-folder, log = sys.argv[1], sys.argv[2]
+    python3 -u - "$folder" "$folder.log" "$rate" >/dev/null 2>&1 <<'PY' &
+import functools, http.server, os, shutil, sys, time
+folder, log, rate = sys.argv[1], sys.argv[2], int(sys.argv[3])
 class Handler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, format, *args):
         with open(log, "a") as f:
             f.write("%s\n" % (format % args))
-server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=folder))
+    def copyfile(self, source, target):
+        if not rate:
+            return shutil.copyfileobj(source, target)
+        chunk = max(1, rate // 10)
+        while True:
+            data = source.read(chunk)
+            if not data:
+                return
+            target.write(data)
+            time.sleep(0.1)
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                         functools.partial(Handler, directory=folder))
 with open(folder + ".port.tmp", "w") as f:
     f.write(str(server.server_address[1]))
-import os; os.rename(folder + ".port.tmp", folder + ".port")
-server.serve_forever()' "$folder" "$folder.log" >/dev/null 2>&1 &
+os.rename(folder + ".port.tmp", folder + ".port")
+server.serve_forever()
+PY
     WINE_HTTP_PID=$!
     for i in $(seq 100); do
         [ -f "$folder.port" ] && break
