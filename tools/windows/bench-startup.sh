@@ -10,13 +10,10 @@
 set -euo pipefail
 
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-REPO=$(cd "$HERE/../.." && pwd)
-BUILD=${KALVOR_WINDOWS_BUILD:-$REPO/build-windows}
-VERSION=$(sed -n 's/^project(kalvor VERSION \([0-9.]*\).*/\1/p' "$REPO/CMakeLists.txt")
+source "$HERE/winesupport.sh"
 INSTALLER=$BUILD/kalvor-$VERSION-setup.exe
 RUNS=${1:-3}
 WORK=$BUILD/bench
-source "$HERE/winesupport.sh"
 
 floor=$BUILD/cross/tests/bench_emptywindow.exe
 [ -f "$INSTALLER" ] && [ -f "$floor" ] ||

@@ -10,15 +10,11 @@
 set -euo pipefail
 
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-REPO=$(cd "$HERE/../.." && pwd)
-BUILD=${KALVOR_WINDOWS_BUILD:-$REPO/build-windows}
-VERSION=$(sed -n 's/^project(kalvor VERSION \([0-9.]*\).*/\1/p' "$REPO/CMakeLists.txt")
+source "$HERE/winesupport.sh"
 INSTALLER=${1:-$BUILD/kalvor-$VERSION-setup.exe}
 SHOTS=${KALVOR_SHOTS:-$BUILD/details-shots}
-export KALVOR_WINDOWS_CACHE=${KALVOR_WINDOWS_CACHE:-/var/cache/kalvor-windows}
 WORK=$BUILD/details
 WINDOWS_USER=Пользователь
-source "$HERE/winesupport.sh"
 
 [ -f "$INSTALLER" ] || { echo "no installer at $INSTALLER: run tools/windows/build-program.sh" >&2; exit 1; }
 reports=$BUILD/cross/tests/tst_windowsreports.exe
@@ -26,12 +22,6 @@ reports=$BUILD/cross/tests/tst_windowsreports.exe
 wine_packages
 rm -rf "$WORK" "$SHOTS" && mkdir -p "$WORK" "$SHOTS"
 
-passed=0
-failed=0
-check() {
-    if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $*" >&2; fi
-}
-step() { echo "== $*"; }
 program_pid=
 finish() {
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
@@ -115,33 +105,13 @@ check opened
 stop_program
 
 step "save, open again, print and export in the user's folders"
-gccdir=$(dirname "$(i686-w64-mingw32-gcc-posix -print-libgcc-file-name)")
-WINEPATH=""
-for dir in "$KALVOR_WINDOWS_CACHE/qt/bin" "$KALVOR_WINDOWS_CACHE/deps/bin" "$gccdir" \
-           "/usr/i686-w64-mingw32/lib" "$(dirname "$PROGRAM")"; do
-    WINEPATH+="$(winpath "$dir");"
-done
-export WINEPATH
 out=$documents/Отчёты
 mkdir -p "$out"
-status=0
-(cd "$(dirname "$reports")" && KALVOR_SOURCE_DIR=$(winpath "$REPO") KALVOR_SHOTS=$(winpath "$SHOTS") \
-    KALVOR_SMOKE_PROJECT="$windows_project" \
-    KALVOR_SMOKE_OUT="C:\\users\\$WINDOWS_USER\\Документы\\Отчёты" QT_QPA_PLATFORM=offscreen \
-    timeout 300 wine "$reports" -o "$(winpath "$WORK")\\reports.log,txt") \
-    > "$WORK/reports.wine.log" 2>&1 || status=$?
-tr -d '\r' < "$WORK/reports.log" 2>/dev/null || cat "$WORK/reports.wine.log"
-check test "$status" = 0
+check run_reports "C:\\users\\$WINDOWS_USER\\Документы\\Отчёты" "$windows_project"
 check test -f "$out/Проект №1 (копия).epr"
 printed() { pdftotext "$out/print.pdf" - | grep -q "Orlanda 650/500, 10 секций"; }
 check printed
-ods_content() {
-    cp "$out/export.ods" "$WORK/export.ods"
-    soffice -env:UserInstallation="file://$WORK/lo-profile" --headless \
-        --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1' --outdir "$WORK" \
-        "$WORK/export.ods" >/dev/null 2>&1
-    grep -q "Orlanda 650/500-10" "$WORK/export.csv"
-}
+ods_content() { ods_lists "$out/export.ods" "Orlanda 650/500-10"; }
 check ods_content
 exported=$(cat "$out/export-path.txt" 2>/dev/null || true)
 echo "exported into: $exported"
@@ -160,5 +130,4 @@ else
     echo "note: the export lies in the temporary folder itself, in no folder of its own"
 fi
 
-echo "details run: $passed passed, $failed failed"
-[ "$failed" = 0 ]
+checks_done "details run"

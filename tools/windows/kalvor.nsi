@@ -136,6 +136,8 @@ FunctionEnd
 ; The installed version's uninstaller, run silently in its folder and awaited, so that no file
 ; of the older version stays behind; the user's projects and settings are not its files.
 Function RemoveInstalled
+    ; again: the mode may have been chosen on its page since
+    ReadRegStr $installed SHCTX "${UNINSTALL_KEY}" "DisplayVersion"
     ReadRegStr $0 SHCTX "${UNINSTALL_KEY}" "InstallLocation"
     ReadRegStr $1 SHCTX "${UNINSTALL_KEY}" "QuietUninstallString"
     ${If} $0 == ""

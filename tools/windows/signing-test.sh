@@ -6,12 +6,9 @@
 set -euo pipefail
 
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-REPO=$(cd "$HERE/../.." && pwd)
-BUILD=${KALVOR_WINDOWS_BUILD:-$REPO/build-windows}
-VERSION=$(sed -n 's/^project(kalvor VERSION \([0-9.]*\).*/\1/p' "$REPO/CMakeLists.txt")
+source "$HERE/winesupport.sh"
 SIGNED=$BUILD/signed
 WORK=$BUILD/signing
-source "$HERE/winesupport.sh"
 
 wine_packages
 if [ "$(id -u)" = 0 ] && ! dpkg -s osslsigncode >/dev/null 2>&1; then
@@ -37,33 +34,22 @@ chmod +x "$WORK/sign"
 KALVOR_SIGN="$WORK/sign" KALVOR_WINDOWS_BUILD=$SIGNED bash "$HERE/build-program.sh"
 installer=$SIGNED/kalvor-$VERSION-setup.exe
 
-passed=0
-failed=0
 verified() {
-    if osslsigncode verify -CAfile "$WORK/cert.pem" -in "$1" > "$WORK/verify.log" 2>&1 &&
-        grep -q "Signature verification: ok" "$WORK/verify.log"; then
-        passed=$((passed + 1))
-        echo "verified: $1"
-    else
-        failed=$((failed + 1))
-        echo "FAILED: the signature of $1" >&2
-        cat "$WORK/verify.log" >&2
-    fi
+    osslsigncode verify -CAfile "$WORK/cert.pem" -in "$1" > "$WORK/verify.log" 2>&1 &&
+        grep -q "Signature verification: ok" "$WORK/verify.log" && echo "verified: $1" ||
+        { cat "$WORK/verify.log" >&2; return 1; }
 }
-verified "$SIGNED/kalvor/kalvor.exe"
-verified "$SIGNED/kalvor/office_export.dll"
-verified "$installer"
+check verified "$SIGNED/kalvor/kalvor.exe"
+check verified "$SIGNED/kalvor/office_export.dll"
+check verified "$installer"
 
 # The uninstaller exists only once installed.
 trap wine_stop EXIT
 wine_start "$BUILD/wine-signing"
-install_silent "$installer"
-verified "$(dirname "$PROGRAM")/uninstall.exe"
-verified "$PROGRAM"
+check install_silent "$installer"
+check verified "$(dirname "$PROGRAM")/uninstall.exe"
+check verified "$PROGRAM"
 # Four files went through the command: the program, its library, the uninstaller, the installer.
-if [ "$(wc -l < "$WORK/signed.log")" = 4 ]; then passed=$((passed + 1)); else
-    failed=$((failed + 1)); echo "FAILED: signed $(wc -l < "$WORK/signed.log") files, not 4" >&2
-fi
+check test "$(wc -l < "$WORK/signed.log")" = 4
 
-echo "signing test: $passed passed, $failed failed"
-[ "$failed" = 0 ]
+checks_done "signing test"

@@ -11,14 +11,10 @@
 set -euo pipefail
 
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-REPO=$(cd "$HERE/../.." && pwd)
-BUILD=${KALVOR_WINDOWS_BUILD:-$REPO/build-windows}
-VERSION=$(sed -n 's/^project(kalvor VERSION \([0-9.]*\).*/\1/p' "$REPO/CMakeLists.txt")
+source "$HERE/winesupport.sh"
 INSTALLER=${1:-$BUILD/kalvor-$VERSION-setup.exe}
 SHOTS=${KALVOR_SHOTS:-$BUILD/smoke-shots}
-export KALVOR_WINDOWS_CACHE=${KALVOR_WINDOWS_CACHE:-/var/cache/kalvor-windows}
 WORK=$BUILD/smoke
-source "$HERE/winesupport.sh"
 
 [ -f "$INSTALLER" ] || { echo "no installer at $INSTALLER: run tools/windows/build-program.sh" >&2; exit 1; }
 [ -f "$BUILD/cross/tests/tst_windowsreports.exe" ] ||
@@ -26,12 +22,6 @@ source "$HERE/winesupport.sh"
 wine_packages
 rm -rf "$WORK" "$SHOTS" && mkdir -p "$WORK" "$SHOTS"
 
-passed=0
-failed=0
-check() {
-    if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $*" >&2; fi
-}
-step() { echo "== $*"; }
 
 step "the program's identity"
 DIST=$BUILD/kalvor
@@ -130,41 +120,15 @@ if [ -n "$window" ]; then
 fi
 stop_program
 
-# The program's own print and export calls, made by a test program of the Windows build in
-# the installed program's folder: with the scene these are the menu bar's buttons.
-step "print into a PDF file, export OO Calc and MS Excel"
-tests=$BUILD/cross/tests
-reports=$tests/tst_windowsreports.exe
-check test -f "$reports"
-if [ -f "$reports" ]; then
-    # Qt and the libraries from the cache (the test program needs Qt Test), office_export.dll
-    # from the installed program. Offscreen: Qt's widgets under Wine's own windows hang here.
-    gccdir=$(dirname "$(i686-w64-mingw32-gcc-posix -print-libgcc-file-name)")
-    WINEPATH=""
-    for dir in "$KALVOR_WINDOWS_CACHE/qt/bin" "$KALVOR_WINDOWS_CACHE/deps/bin" "$gccdir" \
-               "/usr/i686-w64-mingw32/lib" "$(dirname "$PROGRAM")"; do
-        WINEPATH+="$(winpath "$dir");"
-    done
-    export WINEPATH
-    status=0
-    (cd "$tests" && KALVOR_SOURCE_DIR=$(winpath "$REPO") KALVOR_SHOTS=$(winpath "$SHOTS") \
-        KALVOR_SMOKE_OUT=$(winpath "$WORK") QT_QPA_PLATFORM=offscreen \
-        timeout 300 wine "$reports" -o "$(winpath "$WORK")\\reports.log,txt") \
-        > "$WORK/reports.wine.log" 2>&1 || status=$?
-    tr -d '\r' < "$WORK/reports.log" 2>/dev/null || cat "$WORK/reports.wine.log"
-    check test "$status" = 0
-fi
+# The program's own save, open, print and export calls, made by a test program of the Windows
+# build: with the scene these are the menu bar's buttons.
+step "save and open, print into a PDF file, export OO Calc and MS Excel"
+check run_reports "$(winpath "$WORK")"
 printed() { pdftotext "$WORK/print.pdf" - | grep -q "Orlanda 650/500, 10 секций"; }
 check printed
 [ -f "$WORK/print.pdf" ] && pdftoppm -png -r 60 -f 1 -l 1 "$WORK/print.pdf" "$SHOTS/2-printed" &&
     echo "screenshot: $SHOTS/2-printed-1.png"
-ods_content() {
-    soffice -env:UserInstallation="file://$WORK/lo-profile" --headless \
-        --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1' --outdir "$WORK" \
-        "$WORK/export.ods" >/dev/null 2>&1
-    grep -q "Orlanda 650/500-10" "$WORK/export.csv"
-}
+ods_content() { ods_lists "$WORK/export.ods" "Orlanda 650/500-10"; }
 check ods_content
 
-echo "smoke run: $passed passed, $failed failed"
-[ "$failed" = 0 ]
+checks_done "smoke run"

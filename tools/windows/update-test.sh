@@ -10,12 +10,9 @@
 set -euo pipefail
 
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-REPO=$(cd "$HERE/../.." && pwd)
-BUILD=${KALVOR_WINDOWS_BUILD:-$REPO/build-windows}
-VERSION=$(sed -n 's/^project(kalvor VERSION \([0-9.]*\).*/\1/p' "$REPO/CMakeLists.txt")
+source "$HERE/winesupport.sh"
 SHOTS=${KALVOR_SHOTS:-$BUILD/update-shots}
 WORK=$BUILD/update
-source "$HERE/winesupport.sh"
 wine_packages
 
 # The test's update key, kept between runs so that the keyed build is built once.
@@ -30,12 +27,6 @@ rm -rf "$WORK" "$SHOTS" && mkdir -p "$WORK/www" "$SHOTS"
 cp "$NEXT_INSTALLER" "$WORK/www/"
 setup_name=$(basename "$NEXT_INSTALLER")
 
-passed=0
-failed=0
-check() {
-    if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $*" >&2; fi
-}
-step() { echo "== $*"; }
 
 # manifest KEY: announces the next version with its Windows installer, signed with KEY as the
 # README's "Signing updates" says.
@@ -139,15 +130,7 @@ check test -n "$confirm"
 # The installer starts; the program quits.
 setup=$(wait_window "Kalvor $NEXT_VERSION" 60 || true)
 check test -n "$setup"
-quit() {
-    local i
-    for i in $(seq 150); do
-        kill -0 "$program_pid" 2>/dev/null || return 0
-        sleep 0.2
-    done
-    return 1
-}
-check quit
+check wait_exit "$program_pid" 30
 program_pid=
 if [ -n "$setup" ]; then
     # An upgrade asks for no install mode: its first page is the folder, then "Установить".
@@ -222,5 +205,4 @@ check kill -0 "$program_pid"
 check test "$(installed_version)" = "$VERSION"
 check cmp -s "$WORK/files-before" <(file_list "$(dirname "$PROGRAM")")
 
-echo "update test: $passed passed, $failed failed"
-[ "$failed" = 0 ]
+checks_done "update test"

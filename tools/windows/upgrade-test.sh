@@ -9,25 +9,16 @@
 set -euo pipefail
 
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-REPO=$(cd "$HERE/../.." && pwd)
-BUILD=${KALVOR_WINDOWS_BUILD:-$REPO/build-windows}
-VERSION=$(sed -n 's/^project(kalvor VERSION \([0-9.]*\).*/\1/p' "$REPO/CMakeLists.txt")
+source "$HERE/winesupport.sh"
 INSTALLER=$BUILD/kalvor-$VERSION-setup.exe
 SHOTS=${KALVOR_SHOTS:-$BUILD/upgrade-shots}
 WORK=$BUILD/upgrade
-source "$HERE/winesupport.sh"
 
 [ -f "$INSTALLER" ] || { echo "no installer at $INSTALLER: run tools/windows/build-program.sh" >&2; exit 1; }
 wine_packages
 build_next_version
 rm -rf "$WORK" "$SHOTS" && mkdir -p "$WORK" "$SHOTS"
 
-passed=0
-failed=0
-check() {
-    if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $*" >&2; fi
-}
-step() { echo "== $*"; }
 trap wine_stop EXIT
 wine_start "$BUILD/wine-upgrade"
 
@@ -62,15 +53,7 @@ if [ -n "$question" ]; then
     echo "question: $(xdotool getwindowname "$question")"
     xdotool key --window "$question" Escape 2>/dev/null
 fi
-ended() {
-    local i
-    for i in $(seq 100); do
-        kill -0 "$setup_pid" 2>/dev/null || return 0
-        sleep 0.2
-    done
-    return 1
-}
-check ended
+check wait_exit "$setup_pid" 20
 # Silent, the installer cannot ask: it changes nothing and says so by its exit code.
 status=0
 wine "$(winpath "$NEXT_INSTALLER")" /S /CurrentUser || status=$?
@@ -128,5 +111,4 @@ check test -z "$(find "$WINEPREFIX/drive_c" -iname 'Kalvor.lnk')"
 check cmp -s "$REPO/tests/project/data/small.epr" "$documents/Мой проект.epr"
 check setting_kept
 
-echo "upgrade test: $passed passed, $failed failed"
-[ "$failed" = 0 ]
+checks_done "upgrade test"

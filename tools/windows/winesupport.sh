@@ -1,5 +1,34 @@
-# Shared by the Wine runs: a fresh 32-bit prefix of its own on a private X display, and
-# screenshots of that display. Sourced, not run.
+# Shared by the Wine runs: a fresh 32-bit prefix of its own on a private X display,
+# screenshots of that display, the installed program, the test's checks and its count.
+# Sourced, not run, after HERE is set to this folder.
+
+REPO=$(cd "$HERE/../.." && pwd)
+BUILD=${KALVOR_WINDOWS_BUILD:-$REPO/build-windows}
+VERSION=$(sed -n 's/^project(kalvor VERSION \([0-9.]*\).*/\1/p' "$REPO/CMakeLists.txt")
+export KALVOR_WINDOWS_CACHE=${KALVOR_WINDOWS_CACHE:-/var/cache/kalvor-windows}
+
+# check COMMAND...: counts the command's outcome; checks_done NAME reports the count and
+# fails when a check failed.
+passed=0
+failed=0
+check() {
+    if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $*" >&2; fi
+}
+checks_done() {
+    echo "$1: $passed passed, $failed failed"
+    [ "$failed" = 0 ]
+}
+step() { echo "== $*"; }
+
+# wait_exit PID SECONDS: until the process has ended.
+wait_exit() {
+    local i
+    for i in $(seq $(($2 * 5))); do
+        kill -0 "$1" 2>/dev/null || return 0
+        sleep 0.2
+    done
+    return 1
+}
 
 wine_packages() {
     [ "$(id -u)" = 0 ] || return 0
@@ -173,4 +202,36 @@ build_next_version() {
 # The files below FOLDER, one relative path a line, in a stable order.
 file_list() {
     (cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+}
+
+# run_reports OUT [PROJECT]: the program's own save, open, print and export calls
+# (tst_windowsreports of the Windows tests) with the DLLs of the cache and of the installed
+# program, writing into OUT (a Windows path); its log is shown.
+run_reports() {
+    local tests=$BUILD/cross/tests dir path="" status=0
+    local gccdir
+    gccdir=$(dirname "$(i686-w64-mingw32-gcc-posix -print-libgcc-file-name)")
+    for dir in "$KALVOR_WINDOWS_CACHE/qt/bin" "$KALVOR_WINDOWS_CACHE/deps/bin" "$gccdir" \
+               "/usr/i686-w64-mingw32/lib" "$(dirname "$PROGRAM")"; do
+        path+="$(winpath "$dir");"
+    done
+    # Offscreen: Qt's widgets under Wine's own windows hang here. Qt Test writes into a file:
+    # Wine loses a console program's piped output.
+    (cd "$tests" && WINEPATH=$path KALVOR_SOURCE_DIR=$(winpath "$REPO") \
+        KALVOR_SHOTS=$(winpath "$SHOTS") KALVOR_SMOKE_OUT=$1 KALVOR_SMOKE_PROJECT=${2:-} \
+        QT_QPA_PLATFORM=offscreen \
+        timeout 300 wine tst_windowsreports.exe -o "$(winpath "$WORK")\\reports.log,txt") \
+        > "$WORK/reports.wine.log" 2>&1 || status=$?
+    tr -d '\r' < "$WORK/reports.log" 2>/dev/null || cat "$WORK/reports.wine.log"
+    return "$status"
+}
+
+# ods_lists FILE TEXT: the spreadsheet, read by LibreOffice here, holds TEXT.
+ods_lists() {
+    local csv
+    csv=$WORK/$(basename "${1%.*}").csv
+    soffice -env:UserInstallation="file://$WORK/lo-profile" --headless \
+        --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1' --outdir "$WORK" \
+        "$1" >/dev/null 2>&1
+    grep -q "$2" "$csv"
 }
