@@ -101,6 +101,7 @@ unpack_upstream() {
     local -a u=(${UPSTREAM[$name]})
     local file=${u[0]} sum=${u[1]} repo=${u[2]} tag=${u[3]} commit=${u[4]}
     folder=${KALVOR_QT_SOURCES:-}
+    [ -d "$folder" ] && folder=$(cd "$folder" && pwd)
     clone=$folder/$(basename "$repo" .git)
     rm -rf "$SRC/$name.tmp"
     if [ -n "$folder" ] && [ -f "$folder/$file" ]; then
