@@ -30,7 +30,13 @@ QByteArray readEntry(zip_t *archive, const char *name)
 zip_t *openArchive(const QString &path, int flags)
 {
     int error = 0;
-    return zip_open(QFile::encodeName(path).constData(), flags, &error);
+#ifdef Q_OS_WIN
+    // libzip takes UTF-8 names on Windows, whatever code page the calling program set.
+    const QByteArray name = path.toUtf8();
+#else
+    const QByteArray name = QFile::encodeName(path);
+#endif
+    return zip_open(name.constData(), flags, &error);
 }
 
 } // namespace

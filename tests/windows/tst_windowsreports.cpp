@@ -1,15 +1,17 @@
-// The program's print and export calls on Windows itself (run under Wine by
-// tools/windows/smoke.sh): a project printed into a PDF file by Qt's PDF printer when the
-// system has no printer, "OO Calc" through office_export.dll, and "MS Excel" on a system
-// without Excel. Each dialog is pictured into KALVOR_SHOTS; the files go to KALVOR_SMOKE_OUT,
-// where the script reads them back with the Linux tools.
+// The program's save, open, print and export calls on Windows itself (run under Wine by
+// tools/windows/smoke.sh and details.sh): the project of KALVOR_SMOKE_PROJECT (the tests'
+// small project by default) saved and opened again, printed into a PDF file by Qt's PDF
+// printer when the system has no printer, "OO Calc" through office_export.dll, and "MS Excel"
+// on a system without Excel. Each dialog is pictured into KALVOR_SHOTS; the files go to
+// KALVOR_SMOKE_OUT, where the script reads them back with the Linux tools.
 #include "kalvorapplication.h"
 #include "modalanswerer.h"
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileDialog>
-#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPrinterInfo>
 #include <QtTest>
@@ -38,28 +40,42 @@ private slots:
     {
         // Qt's own file dialog, which a timer can fill in; the system's is a separate window.
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-        QFile project(qEnvironmentVariable("KALVOR_SOURCE_DIR") +
-                      QStringLiteral("/tests/project/data/small.epr"));
-        QVERIFY(project.open(QIODevice::ReadOnly));
-        m_record = QJsonDocument::fromJson(project.readAll()).toVariant().toMap();
+        QString project = qEnvironmentVariable("KALVOR_SMOKE_PROJECT");
+        if (project.isEmpty())
+            project = qEnvironmentVariable("KALVOR_SOURCE_DIR") +
+                      QStringLiteral("/tests/project/data/small.epr");
+        m_record = loaded(project);
         QVERIFY(!m_record.value(QStringLiteral("spec")).toList().isEmpty());
         QVERIFY(QDir().mkpath(outPath(QString())));
     }
 
+    void savesAndOpensAgain()
+    {
+        // The name as a user gives it, with the letters and the sign of the user's language.
+        const QString saved = outPath(QStringLiteral("Проект №1 (копия).epr"));
+        QFile::remove(saved);
+        QVERIFY(KalvorApplication::instance()->save(saved, m_record));
+        const QVariantMap again = loaded(saved);
+        QCOMPARE(again.value(QStringLiteral("spec")), m_record.value(QStringLiteral("spec")));
+        QCOMPARE(again.value(QStringLiteral("title")), m_record.value(QStringLiteral("title")));
+    }
+
     void exportsCalcThroughTheLibrary()
     {
-        // the program's own folder of the temporary folder
-        const QDir temp(QDir::tempPath() + QStringLiteral("/kalvor"));
-        for (const QString &old : temp.entryList({QStringLiteral("*_kalvor*.ods")}))
-            QFile::remove(temp.filePath(old));
+        for (const QString &old : exports())
+            QFile::remove(old);
         // Wine has no spreadsheet program to open the result: that box is pictured, not hidden.
         QString text;
         ModalAnswerer box(answerBox(QStringLiteral("3-export-calc"), nullptr, &text));
         KalvorApplication::instance()->officeExport(2, m_record);
-        const QStringList made = temp.entryList({QStringLiteral("*_kalvor*.ods")});
+        const QStringList made = exports();
         QCOMPARE(made.size(), 1);
+        qInfo("exported into %s", qPrintable(QDir::toNativeSeparators(made.first())));
         QFile::remove(outPath(QStringLiteral("export.ods")));
-        QVERIFY(QFile::copy(temp.filePath(made.first()), outPath(QStringLiteral("export.ods"))));
+        QVERIFY(QFile::copy(made.first(), outPath(QStringLiteral("export.ods"))));
+        QFile where(outPath(QStringLiteral("export-path.txt")));
+        QVERIFY(where.open(QIODevice::WriteOnly));
+        where.write(QDir::toNativeSeparators(made.first()).toUtf8());
         if (box.answered())
             qInfo("after the export: %s", qPrintable(text));
     }
@@ -100,6 +116,25 @@ private slots:
     }
 
 private:
+    // The record of a project file as the program reads it; empty when it did not open.
+    static QVariantMap loaded(const QString &path)
+    {
+        const QVariant record = KalvorApplication::instance()->load(path);
+        return record.userType() == QMetaType::QJsonObject ? record.toJsonObject().toVariantMap()
+                                                           : record.toMap();
+    }
+
+    // The exported spreadsheets in the temporary folder, or in a folder of its own below it.
+    static QStringList exports()
+    {
+        QStringList found;
+        QDirIterator it(QDir::tempPath(), {QStringLiteral("*_kalvor*.ods")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next();
+        return found;
+    }
+
     // Pictures the next message box, keeps its title and text, and presses OK.
     static ModalAnswerer::Handler answerBox(const QString &name, QString *title, QString *text)
     {

@@ -3,8 +3,11 @@
 # Debian's source packages, cross-compiled with MinGW-w64, and OpenSSL,
 # libsodium, libzip and zlib. The result lives outside the repository and is
 # reused by later runs; each part is rebuilt only when its stamp is missing.
+# A source that the mirror does not serve in full is taken from a folder of
+# upstream tarballs, each checked against the SHA-256 below.
 #
 #   KALVOR_WINDOWS_CACHE  the cache folder (default /var/cache/kalvor-windows)
+#   KALVOR_QT_SOURCES     the folder of such tarballs (or clones at their tags)
 #   KALVOR_JOBS           parallel jobs (default: the cores, at most 8)
 set -euo pipefail
 
@@ -59,13 +62,15 @@ apt_private() {
 
 apt_source_list() {
     local list=$1 suite=$2 uri
-    [ -d "$APT/lists-$list" ] && return 0
+    [ -f "$APT/lists-$list/updated" ] && return 0
     mkdir -p "$APT/lists-$list/partial" "$APT/cache/archives/partial"
     uri=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
     uri=${uri:-http://deb.debian.org/debian}
     echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $uri $suite main" \
         > "$APT/$list.list"
-    apt_private "$list" update
+    # apt-get update also succeeds when it could reach nothing.
+    apt_private "$list" update && ls "$APT/lists-$list/"*Sources* >/dev/null 2>&1 &&
+        touch "$APT/lists-$list/updated"
 }
 
 # Unpacks one source package into $SRC/NAME (without its version).
@@ -75,10 +80,76 @@ fetch_source() {
     apt_source_list "$list" "$list"
     (cd "$SRC" && apt_private "$list" source --download-only "$name") || return 1
     dsc=$(ls -t "$SRC/${name}"_*.dsc | head -1)
+    rm -rf "$SRC/$name.tmp"
     dpkg-source -x "$dsc" "$SRC/$name.tmp" && mv "$SRC/$name.tmp" "$SRC/$name"
 }
 
+# Upstream sources for what the mirror may miss: the Debian package, the
+# tarball, the SHA-256 of that tarball, and the public repository with the tag
+# and commit that the tarball was made from.
+declare -A UPSTREAM=(
+    [qtquickcontrols-opensource-src]="qtquickcontrols-everywhere-src-5.15.8.tar.xz
+        273ab575a6f51425384ce3cf0e24b5a80f9c44e1be6d309c141d38b6e8082855
+        https://code.qt.io/qt/qtquickcontrols.git v5.15.8-lts-lgpl
+        18977875d16e22ad68a1dc2d7ee0a9c9f873c941"
+)
+
+# Unpacks NAME from KALVOR_QT_SOURCES: its tarball, or a clone of the repository
+# (a folder named after the repository) with the tag's commit checked out.
+unpack_upstream() {
+    local name=$1 folder clone from
+    local -a u=(${UPSTREAM[$name]})
+    local file=${u[0]} sum=${u[1]} repo=${u[2]} tag=${u[3]} commit=${u[4]}
+    folder=${KALVOR_QT_SOURCES:-}
+    [ -d "$folder" ] && folder=$(cd "$folder" && pwd)
+    clone=$folder/$(basename "$repo" .git)
+    rm -rf "$SRC/$name.tmp"
+    if [ -n "$folder" ] && [ -f "$folder/$file" ]; then
+        if ! echo "$sum  $folder/$file" | sha256sum --quiet -c -; then
+            echo "== $folder/$file is not the expected file (SHA-256 $sum)" >&2
+            return 1
+        fi
+        mkdir -p "$SRC/$name.tmp"
+        tar -xf "$folder/$file" -C "$SRC/$name.tmp" --strip-components=1
+        from=$folder/$file
+    elif [ -n "$folder" ] && [ -d "$clone/.git" ]; then
+        if [ "$(git -C "$clone" rev-parse HEAD)" != "$commit" ]; then
+            echo "== $clone is not at $tag (commit $commit)" >&2
+            return 1
+        fi
+        # The committed tree only: no local change reaches the build.
+        mkdir -p "$SRC/$name.tmp"
+        git -C "$clone" archive HEAD | tar -x -C "$SRC/$name.tmp"
+        from="$clone at $tag"
+    else
+        return 1
+    fi
+    mv "$SRC/$name.tmp" "$SRC/$name"
+    echo "== $name from $from"
+}
+
+# Debian's source package where the mirror serves it in full, else the upstream
+# source; without either the build stops before spending time on the rest.
+fetch_preferring_debian() {
+    local name=$1
+    [ -d "$SRC/$name" ] && return 0
+    fetch_source "$name" && return 0
+    echo "== the mirror does not serve $name in full"
+    unpack_upstream "$name" && return 0
+    local -a u=(${UPSTREAM[$name]})
+    local file=${u[0]} sum=${u[1]} repo=${u[2]} tag=${u[3]} commit=${u[4]}
+    cat >&2 <<TEXT
+== Missing source: $name (version 5.15.8).
+   Put $file (SHA-256 $sum)
+   into a folder and name it in KALVOR_QT_SOURCES, or put there a clone of
+   $repo checked out at the tag $tag (commit $commit):
+       git clone --branch $tag $repo "${KALVOR_QT_SOURCES:-FOLDER}"/$(basename "$repo" .git)
+TEXT
+    exit 1
+}
+
 fetch_sources() {
+    stamp qtquickcontrols || fetch_preferring_debian qtquickcontrols-opensource-src
     stamp sources && return 0
     local p
     for p in zlib openssl libsodium libzip qtbase-opensource-src qtsvg-opensource-src \
@@ -197,18 +268,6 @@ build_qttranslations() {
     done_with qttranslations
 }
 
-# Qt Quick Controls 1 (and its Dialogs) have no reachable source here: the
-# mirror answers 404 for qtquickcontrols-opensource-src. Built when it can be
-# fetched; otherwise the cache is complete without it and says so.
-build_qtquickcontrols() {
-    stamp qtquickcontrols && return 0
-    if ! fetch_source qtquickcontrols-opensource-src; then
-        echo "== WARNING: no source of Qt Quick Controls 1; the program's scene needs it" >&2
-        return 0
-    fi
-    build_qtmodule qtquickcontrols
-}
-
 fetch_sources
 build_zlib
 build_openssl
@@ -218,7 +277,8 @@ build_qtbase
 build_qtmodule qtsvg
 # Direct3D 12 needs Microsoft's shader compiler, which is not here.
 build_qtmodule qtdeclarative -- -no-feature-d3d12
-build_qtquickcontrols
+# Qt Quick Controls 1 with Qt Quick Dialogs.
+build_qtmodule qtquickcontrols
 build_qttranslations
 
 echo "== $(date -u '+%F %T') cache complete in $CACHE after $(( $(date +%s) - started )) s"

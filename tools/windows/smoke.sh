@@ -1,21 +1,20 @@
 #!/bin/bash
-# Installs the Windows program under Wine and walks it once: start with a project file as its
-# argument, print into a PDF file, export "OO Calc" through office_export.dll (the .ods is read
-# back by LibreOffice here) and "MS Excel", which has no Excel to find. A screenshot of each
-# step goes to KALVOR_SHOTS (default build-windows/smoke-shots).
+# The Windows build's files, then the installer under Wine: kalvor.exe carries its icons,
+# version information and manifest, and the installer the program's icon; the folder check
+# refuses a folder that misses a module or a DLL; installed for the current user, the program
+# shows its start screen and, started with a project file as its argument, the project on its
+# calculation screen; then it prints into a PDF file, exports "OO Calc" through
+# office_export.dll (the .ods is read back by LibreOffice here) and "MS Excel", which has no
+# Excel to find. Screenshots go to KALVOR_SHOTS (default build-windows/smoke-shots).
 #
 #   tools/windows/smoke.sh [installer]     (default: build-windows/kalvor-<version>-setup.exe)
 set -euo pipefail
 
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-REPO=$(cd "$HERE/../.." && pwd)
-BUILD=${KALVOR_WINDOWS_BUILD:-$REPO/build-windows}
-VERSION=$(sed -n 's/^project(kalvor VERSION \([0-9.]*\).*/\1/p' "$REPO/CMakeLists.txt")
+source "$HERE/winesupport.sh"
 INSTALLER=${1:-$BUILD/kalvor-$VERSION-setup.exe}
 SHOTS=${KALVOR_SHOTS:-$BUILD/smoke-shots}
-export KALVOR_WINDOWS_CACHE=${KALVOR_WINDOWS_CACHE:-/var/cache/kalvor-windows}
 WORK=$BUILD/smoke
-source "$HERE/winesupport.sh"
 
 [ -f "$INSTALLER" ] || { echo "no installer at $INSTALLER: run tools/windows/build-program.sh" >&2; exit 1; }
 [ -f "$BUILD/cross/tests/tst_windowsreports.exe" ] ||
@@ -23,12 +22,54 @@ source "$HERE/winesupport.sh"
 wine_packages
 rm -rf "$WORK" "$SHOTS" && mkdir -p "$WORK" "$SHOTS"
 
-passed=0
-failed=0
-check() {
-    if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $*" >&2; fi
+
+step "the program's identity"
+DIST=$BUILD/kalvor
+has_resources() {
+    local listing type
+    listing=$(wrestool -l "$1")
+    for type in icon group_icon version; do
+        grep -q "type=$type " <<<"$listing" || { echo "$1 has no $type" >&2; return 1; }
+    done
 }
-step() { echo "== $*"; }
+has_manifest() {
+    # type 24: the application manifest
+    wrestool -x --raw --type=24 "$DIST/kalvor.exe" | tr -d '\r' > "$WORK/manifest.xml"
+    grep -q 'level="asInvoker"' "$WORK/manifest.xml" &&
+        grep -q '>PerMonitor<' "$WORK/manifest.xml" &&
+        grep -q 'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"' "$WORK/manifest.xml"
+}
+version_says() {
+    wrestool -x --raw --type=16 "$1" | iconv -f UTF-16LE -t UTF-8 2>/dev/null | tr -d '\0' > "$WORK/version.txt" || true
+    local text
+    for text in "$VERSION.0" Dornvik Kalvor "$2"; do
+        grep -qF "$text" "$WORK/version.txt" || { echo "$1: no \"$text\" in its version" >&2; return 1; }
+    done
+}
+# The installer's icon is the program's: the large picture of kalvor.ico, byte for byte.
+installer_shows_program_icon() {
+    python3 - "$BUILD/cross/windows-identity/kalvor-256.png" "$INSTALLER" <<'PY'
+import sys
+picture, installer = (open(p, "rb").read() for p in sys.argv[1:])
+sys.exit(0 if picture in installer else 1)
+PY
+}
+check has_resources "$DIST/kalvor.exe"
+check has_manifest
+check version_says "$DIST/kalvor.exe" kalvor.exe
+check version_says "$DIST/office_export.dll" office_export.dll
+check installer_shows_program_icon
+
+step "the folder check refuses a broken folder"
+refuses_without() {
+    rm -rf "$WORK/folder" && cp -r "$DIST" "$WORK/folder"
+    rm -rf "${WORK:?}/folder/$1"
+    ! bash "$HERE/check-folder.sh" "$WORK/folder" > "$WORK/folder-check.log" 2>&1 &&
+        grep -q "missing: .*$2" "$WORK/folder-check.log"
+}
+check refuses_without qml/QtQuick/Dialogs "QtQuick.Dialogs"
+check refuses_without Qt5Network.dll "Qt5Network.dll, imported by"
+rm -rf "$WORK/folder"
 
 program_pid=
 finish() {
@@ -39,99 +80,55 @@ trap finish EXIT
 wine_start "$BUILD/wine-smoke"
 
 step "install for the current user"
-wine "$(winpath "$INSTALLER")" /S /CurrentUser
-wineserver -w
-program=$(find "$WINEPREFIX/drive_c" -ipath '*/Kalvor/kalvor.exe' | head -1)
-check test -n "$program"
-[ -n "$program" ] || exit 1
-echo "installed: $program"
+check install_silent "$INSTALLER"
+[ -n "$PROGRAM" ] || exit 1
+echo "installed: $PROGRAM"
 has_association() { wine reg query 'HKCU\Software\Classes\.epr' /ve 2>/dev/null | grep -q Kalvor.Project; }
 check has_association
-check test -f "$(dirname "$program")/uninstall.exe"
+check test -f "$(dirname "$PROGRAM")/uninstall.exe"
 check test -n "$(find "$WINEPREFIX/drive_c" -iname 'Kalvor.lnk' | head -1)"
-
-# No network here: the rate and update addresses point at a closed local port, so the start
-# does not wait for a timeout.
-wine reg add 'HKCU\Software\dornvik\kalvor\rates' /v url /d 'http://127.0.0.1:9' /f >/dev/null
-wine reg add 'HKCU\Software\dornvik\kalvor\update' /v url /d 'http://127.0.0.1:9/kalvor.xml' /f >/dev/null
+point_program_at
 cp "$REPO/tests/project/data/small.epr" "$WORK/project.epr"
 
-step "start with a project file"
+# start_program TITLE [ARGUMENT]: the installed program, until its window of that title has
+# stopped changing; sets window.
 start_program() {
-    (cd "$(dirname "$program")" && exec env "$@" wine "$program" "$(winpath "$WORK/project.epr")") \
+    local title=$1
+    shift
+    (cd "$(dirname "$PROGRAM")" && exec env QT_FORCE_STDERR_LOGGING=1 wine "$PROGRAM" "$@") \
         > "$WORK/program.log" 2>&1 &
     program_pid=$!
-    # The splash screen comes first and has no title.
-    local i
-    for i in $(seq 100); do
-        if xdotool search --onlyvisible --class kalvor.exe >/dev/null 2>&1; then
-            shot 0-splash
-            break
-        fi
-        kill -0 "$program_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    window=$(wait_window "KALVOR v$VERSION" 60 || true)
+    window=$(wait_window "$title" 60 || true)
+    [ -n "$window" ] && wait_still "$window" 30
 }
-start_program QT_FORCE_STDERR_LOGGING=1
-if [ -z "$window" ] && ! kill -0 "$program_pid" 2>/dev/null; then
-    echo "the program ended without a window; software rendering next" >&2
-    start_program QT_FORCE_STDERR_LOGGING=1 QT_QUICK_BACKEND=software
-fi
-if [ -n "$window" ]; then
-    sleep 2
-    shot 1-start
-    title=$(xdotool getwindowname "$window")
-    echo "window: $title"
-    check grep -q "KALVOR v$VERSION" <<<"$title"
+stop_program() {
     kill "$program_pid" 2>/dev/null || true
-else
-    main_window_shown() { false; }
-    check main_window_shown
-    echo "no main window: the scene did not load (see $WORK/program.log)" >&2
-    for module in Controls Dialogs; do
-        [ -d "$(dirname "$program")/qml/QtQuick/$module" ] ||
-            echo "  the QML module QtQuick.$module is not in the program's folder" >&2
-    done
-fi
-program_pid=
-wineserver -k || true
+    program_pid=
+    wineserver -k || true
+}
 
-# The program's own print and export calls, made by a test program of the Windows build in
-# the installed program's folder: with the scene these are the menu bar's buttons.
-step "print into a PDF file, export OO Calc and MS Excel"
-tests=$BUILD/cross/tests
-reports=$tests/tst_windowsreports.exe
-check test -f "$reports"
-if [ -f "$reports" ]; then
-    # Qt and the libraries from the cache (the test program needs Qt Test), office_export.dll
-    # from the installed program. Offscreen: Qt's widgets under Wine's own windows hang here.
-    gccdir=$(dirname "$(i686-w64-mingw32-gcc-posix -print-libgcc-file-name)")
-    WINEPATH=""
-    for dir in "$KALVOR_WINDOWS_CACHE/qt/bin" "$KALVOR_WINDOWS_CACHE/deps/bin" "$gccdir" \
-               "/usr/i686-w64-mingw32/lib" "$(dirname "$program")"; do
-        WINEPATH+="$(winpath "$dir");"
-    done
-    export WINEPATH
-    status=0
-    (cd "$tests" && KALVOR_SOURCE_DIR=$(winpath "$REPO") KALVOR_SHOTS=$(winpath "$SHOTS") \
-        KALVOR_SMOKE_OUT=$(winpath "$WORK") QT_QPA_PLATFORM=offscreen \
-        timeout 300 wine "$reports" -o "$(winpath "$WORK")\\reports.log,txt") \
-        > "$WORK/reports.wine.log" 2>&1 || status=$?
-    tr -d '\r' < "$WORK/reports.log" 2>/dev/null || cat "$WORK/reports.wine.log"
-    check test "$status" = 0
+step "the start screen"
+check start_program "^KALVOR v$VERSION\$"
+[ -n "$window" ] && shot windows-start "$window"
+stop_program
+
+step "start with a project file"
+check start_program "^KALVOR v$VERSION - .*\\[project.epr\\]" "$(winpath "$WORK/project.epr")"
+if [ -n "$window" ]; then
+    shot windows-calc "$window"
+    echo "window: $(xdotool getwindowname "$window")"
 fi
+stop_program
+
+# The program's own save, open, print and export calls, made by a test program of the Windows
+# build: with the scene these are the menu bar's buttons.
+step "save and open, print into a PDF file, export OO Calc and MS Excel"
+check run_reports "$(winpath "$WORK")"
 printed() { pdftotext "$WORK/print.pdf" - | grep -q "Orlanda 650/500, 10 секций"; }
 check printed
 [ -f "$WORK/print.pdf" ] && pdftoppm -png -r 60 -f 1 -l 1 "$WORK/print.pdf" "$SHOTS/2-printed" &&
     echo "screenshot: $SHOTS/2-printed-1.png"
-ods_content() {
-    soffice -env:UserInstallation="file://$WORK/lo-profile" --headless \
-        --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1' --outdir "$WORK" \
-        "$WORK/export.ods" >/dev/null 2>&1
-    grep -q "Orlanda 650/500-10" "$WORK/export.csv"
-}
+ods_content() { ods_lists "$WORK/export.ods" "Orlanda 650/500-10"; }
 check ods_content
 
-echo "smoke run: $passed passed, $failed failed"
-[ "$failed" = 0 ]
+checks_done "smoke run"
