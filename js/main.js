@@ -319,6 +319,56 @@ function projectAccepted(record) {
     updateTitle();
 }
 
+// The details the project dialog shows and sets; whatever else a file carried stays.
+var DETAIL_KEYS = ["title", "number", "date", "name", "phone", "email"];
+
+function projectProperties() {
+    if (!hasOptions())
+        return;
+    mainWindow.build(propertiesDialogLoader);
+    propertiesDialog.exec(dialogOptions(mainWindow.options));
+}
+
+function details(record) {
+    var d = {};
+    for (var i = 0; i < DETAIL_KEYS.length; ++i)
+        d[DETAIL_KEYS[i]] = record[DETAIL_KEYS[i]];
+    return d;
+}
+
+// The same details as the dialog would show them: a file's date text equals the same day.
+function sameDetails(a, b) {
+    for (var i = 0; i < DETAIL_KEYS.length; ++i) {
+        var key = DETAIL_KEYS[i];
+        var same = key === "date" ? Utils.dateToStr(a.date) === Utils.dateToStr(b.date)
+                                  : optionText(a[key]) === optionText(b[key]);
+        if (!same)
+            return false;
+    }
+    return true;
+}
+
+// Only the details change: the list, its history and the file stay; one step to undo.
+function propertiesAccepted(record) {
+    if (!hasOptions())
+        return;
+    var before = details(mainWindow.options);
+    var after = details(record);
+    if (sameDetails(before, after))
+        return;
+    applyDetails(after);
+    resultPanel.recordDetails(before, after);
+}
+
+// Changed in place: a new options object would be a new project, with a history of its own.
+function applyDetails(values) {
+    for (var i = 0; i < DETAIL_KEYS.length; ++i)
+        mainWindow.options[DETAIL_KEYS[i]] = values[DETAIL_KEYS[i]];
+    mainWindow.needSave = true;
+    updateTitle();
+    projectChanged();
+}
+
 function openProject() {
     var name = App.getOpenFileName(PROJECT_FILE_CAPTION);
     if (name === "")
