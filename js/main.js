@@ -445,8 +445,9 @@ function exportTo(index) {
     exporting = true;
     try {
         endEditing();
-        Dealer.noteUnreadableLogo();
         App.officeExport(index, Totals.withTotals(prepareData()));
+        // said once the office program or a failure box has had the user's eye
+        Dealer.noteUnreadableLogo();
     } finally {
         exporting = false;
     }
@@ -454,8 +455,9 @@ function exportTo(index) {
 
 function printProject() {
     endEditing();
-    Dealer.noteUnreadableLogo();
     App.print(Totals.withTotals(prepareData()));
+    // said once the print dialog has gone, not under it
+    Dealer.noteUnreadableLogo();
 }
 
 // A rate is a plain decimal with a point, blanks around it allowed; it must be a
@@ -505,7 +507,7 @@ function ratesRefreshed(eur, usd, date) {
     if (unchanged)
         mainWindow.needSave = false;
     updateAddonPrices();
-    mainWindow.msg(date ? "Курсы ЦБ обновлены на " + date : "Курсы ЦБ обновлены", 10);
+    mainWindow.msg(date ? "Курсы ЦБ обновлены на " + date : "Курсы ЦБ обновлены");
 }
 
 // Project data record, saving and loading.

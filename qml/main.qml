@@ -60,7 +60,8 @@ Window {
     function updateMenuEnabling() { Main.updateMenuEnabling(); }
     function updateAddonPrices() { Main.updateAddonPrices(); }
     function ready() { Main.ready(); }
-    function msg(message, timeout) { statusLine.msg(message, timeout); }
+    // a note that stays until the user's next action
+    function msg(message) { statusLine.msg(message); }
     function projectAccepted(data) { Main.projectAccepted(data); }
     function propertiesAccepted(data) { Main.propertiesAccepted(data); }
     // For the project list's history: the details of a step put back.
@@ -325,6 +326,7 @@ Window {
         z: 8192
         acceptedButtons: Qt.AllButtons
         onPressed: {
+            statusLine.clear();
             Main.pressedAt(mouse.x, mouse.y);
             mouse.accepted = false;
         }
@@ -336,9 +338,10 @@ Window {
         objectName: "statusLine"
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        // above the panels that are built later
-        z: 1
+        anchors.top: menuBar.bottom
+        anchors.topMargin: 10
+        // above the panels, under the menu bar's drop-downs
+        z: 1024.5
     }
 
     WindowEdges {
