@@ -34,8 +34,8 @@ private:
         const QImage shot = window->grabWindow();
 
         const QPoint origin = window->mapToGlobal(QPoint(0, 0));
-        for (const QPointF &at : {QPointF(4, plate->height() / 2),
-                                  QPointF(plate->width() - 4, plate->height() / 2)}) {
+        for (const QPointF &at :
+             {QPointF(4, plate->height() / 2), QPointF(plate->width() - 4, plate->height() / 2)}) {
             const QPointF p = plate->mapToGlobal(at) - origin;
             if (shot.pixelColor((p * ratio).toPoint()) != QColor("#fff3c9"))
                 return false;
