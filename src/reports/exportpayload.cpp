@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <QUrl>
 
 namespace {
 
@@ -51,6 +52,10 @@ ExportPayload ExportPayload::fromRecord(int type, const QVariantMap &record)
     payload.data << record.value(QStringLiteral("totals")).toString();
     payload.data
         << record.value(QStringLiteral("bannerText"), SellerDetails::makerBannerText()).toString();
+    // the banner is a file only when it is the seller's readable logo
+    const QUrl banner(record.value(QStringLiteral("banner")).toString());
+    if (banner.isLocalFile())
+        payload.logo = banner.toLocalFile();
 
     for (const QVariant &element : record.value(QStringLiteral("spec")).toList()) {
         const QVariantMap row = element.toMap();
