@@ -19,17 +19,26 @@ void reportErrors(AutomationObject *object, OfficeExport *exporter)
                      SLOT(exception(int, QString, QString, QString)));
 }
 
+// Word's selection, collapsed to the start of the document; null when there is none.
+Owned selectionAtStart(AutomationObject *word, OfficeExport *exporter)
+{
+    Owned selection{word->subObject(QStringLiteral("Selection"))};
+    if (!selection)
+        return selection;
+    reportErrors(selection.get(), exporter);
+    selection->call(QStringLiteral("SetEnd(const int)"), {0});
+    selection->call(QStringLiteral("SetStart(const int)"), {0});
+    return selection;
+}
+
 // Replaces the first whole token in the document, searching from its start. Word finds "$1"
 // inside "$10" too, so a hit that a digit follows is passed over.
 void replaceInWord(const QString &token, const QString &replacement, AutomationObject *word,
                    OfficeExport *exporter)
 {
-    Owned selection{word->subObject(QStringLiteral("Selection"))};
+    Owned selection = selectionAtStart(word, exporter);
     if (!selection)
         return;
-    reportErrors(selection.get(), exporter);
-    selection->call(QStringLiteral("SetEnd(const int)"), {0});
-    selection->call(QStringLiteral("SetStart(const int)"), {0});
 
     Owned find{selection->subObject(QStringLiteral("Find"))};
     if (!find)
@@ -72,12 +81,9 @@ void insertLogo(const QString &path, AutomationObject *word, OfficeExport *expor
 {
     const double maxHeight = 54;
     const double maxWidth = 240;
-    Owned selection{word->subObject(QStringLiteral("Selection"))};
+    Owned selection = selectionAtStart(word, exporter);
     if (!selection)
         return;
-    reportErrors(selection.get(), exporter);
-    selection->call(QStringLiteral("SetEnd(const int)"), {0});
-    selection->call(QStringLiteral("SetStart(const int)"), {0});
     Owned shapes{selection->subObject(QStringLiteral("InlineShapes"))};
     if (!shapes)
         return;

@@ -27,8 +27,8 @@ private slots:
               "Копия восстановления", "kalvor.conf"})
             QVERIFY2(text.contains(QString::fromUtf8(part)), part);
         // every key of the window, and a file dropped on it
-        for (const char *key : {"Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "Alt+Enter",
-                                "Ctrl+P", "Ctrl+Q", "Ctrl+Z", "Ctrl+Shift+Z", "перетащить файл"})
+        for (const char *key : {"Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "Alt+Enter", "Ctrl+P",
+                                "Ctrl+Q", "Ctrl+Z", "Ctrl+Shift+Z", "перетащить файл"})
             QVERIFY2(text.contains(QString::fromUtf8(key)), key);
 
         QProcess images;
