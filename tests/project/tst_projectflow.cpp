@@ -739,17 +739,25 @@ private slots:
             RecoveryCopy left;
             QVERIFY(left.write(record, path, QString()));
         }
-        QString question;
-        QScopedPointer<ModalAnswerer> answers(ModalAnswerer::answerEach(
-            {[&](QWidget *w) { ModalAnswerer::answerFileDialog(w, path); },
-             [&](QWidget *w) {
-                 if (auto *box = qobject_cast<QMessageBox *>(w))
-                     question = box->text() + QLatin1Char('\n') + box->informativeText();
-                 ModalAnswerer::clickButton(restore ? QMessageBox::Yes : QMessageBox::No)(w);
-             }}));
+        QString question, error;
+        QList<ModalAnswerer::Handler> steps{
+            [&](QWidget *w) { ModalAnswerer::answerFileDialog(w, path); },
+            [&](QWidget *w) {
+                if (auto *box = qobject_cast<QMessageBox *>(w))
+                    question = box->text() + QLatin1Char('\n') + box->informativeText();
+                ModalAnswerer::clickButton(restore ? QMessageBox::Yes : QMessageBox::No)(w);
+            }};
+        // given up, the file's own error box follows at once
+        if (!restore)
+            steps << [&](QWidget *w) {
+                if (auto *box = qobject_cast<QMessageBox *>(w))
+                    error = box->text();
+                ModalAnswerer::clickButton(QMessageBox::Ok)(w);
+            };
+        QScopedPointer<ModalAnswerer> answers(ModalAnswerer::answerEach(steps));
         QVERIFY(click(item("open")));
-        QTRY_COMPARE(answers->seen().size(), 2);
-        QCOMPARE(answers->seen().last(), QStringLiteral("Несохраненный проект"));
+        QTRY_COMPARE(answers->seen().size(), steps.size());
+        QCOMPARE(answers->seen().at(1), QStringLiteral("Несохраненный проект"));
         QVERIFY2(
             question.startsWith(QStringLiteral("Восстановить несохраненный проект?\n«Дача №5»")),
             qPrintable(question));
@@ -761,7 +769,7 @@ private slots:
             QCOMPARE(specRows().first().toMap().value("amount").toInt(), 3);
             QVERIFY(m_window->title().endsWith(QStringLiteral("[прерванный.epr]*")));
         } else {
-            QCOMPARE(loadErrorText(), QStringLiteral("garbage at the end of the document"));
+            QCOMPARE(error, QStringLiteral("garbage at the end of the document"));
             QCOMPARE(windowProperty("fileName").toString(), QString());
             // given up: not offered again
             RecoveryCopy next;
