@@ -83,7 +83,8 @@ Item {
         schedule();
     }
 
-    function show(state) {
+    // `state` put back in place of `from`, the state shown until now
+    function show(state, from) {
         if (state === null)
             return;
         var now = details !== null ? details : firstDetails;
@@ -92,7 +93,7 @@ Item {
         if (JSON.stringify(shownDetails) !== JSON.stringify(now))
             detailsShown(shownDetails);
         // a details step leaves the rows as they are
-        if (JSON.stringify(state.rows) === JSON.stringify(rows()))
+        if (JSON.stringify(state.rows) === JSON.stringify(from.rows))
             return;
         restoring = true;
         var model = panel.specModel;
@@ -110,11 +111,13 @@ Item {
 
     function undo() {
         takePendingStep();
-        show(History.undo(history));
+        var from = history.states[history.index];
+        show(History.undo(history), from);
     }
     function redo() {
         takePendingStep();
-        show(History.redo(history));
+        var from = history.states[history.index];
+        show(History.redo(history), from);
     }
 
     Component.onCompleted: schedule()
