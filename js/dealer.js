@@ -19,7 +19,7 @@ function help(index) {
 function openGuide() {
     var path = App.guidePath();
     if (!App.fileExists(path) || !App.shellExecute(path))
-        mainWindow.msg("Руководство пользователя не открылось: " + path, 10);
+        mainWindow.msg("Руководство пользователя не открылось: " + path);
 }
 
 function sellerAccepted(details) {
@@ -32,7 +32,7 @@ function noteUnreadableLogo() {
     var logo = String(App.sellerDetails().logo);
     if (logo !== "" && !App.pictureReadable(logo))
         mainWindow.msg("Логотип продавца не читается (" + logo
-                       + "): в документах будет баннер производителя", 10);
+                       + "): в документах будет баннер производителя");
 }
 
 function aboutText() {

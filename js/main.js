@@ -319,6 +319,56 @@ function projectAccepted(record) {
     updateTitle();
 }
 
+// The details the project dialog shows and sets; whatever else a file carried stays.
+var DETAIL_KEYS = ["title", "number", "date", "name", "phone", "email"];
+
+function projectProperties() {
+    if (!hasOptions())
+        return;
+    mainWindow.build(propertiesDialogLoader);
+    propertiesDialog.exec(dialogOptions(mainWindow.options));
+}
+
+function details(record) {
+    var d = {};
+    for (var i = 0; i < DETAIL_KEYS.length; ++i)
+        d[DETAIL_KEYS[i]] = record[DETAIL_KEYS[i]];
+    return d;
+}
+
+// The same details as the dialog would show them: a file's date text equals the same day.
+function sameDetails(a, b) {
+    for (var i = 0; i < DETAIL_KEYS.length; ++i) {
+        var key = DETAIL_KEYS[i];
+        var same = key === "date" ? Utils.dateToStr(a.date) === Utils.dateToStr(b.date)
+                                  : optionText(a[key]) === optionText(b[key]);
+        if (!same)
+            return false;
+    }
+    return true;
+}
+
+// Only the details change: the list, its history and the file stay; one step to undo.
+function propertiesAccepted(record) {
+    if (!hasOptions())
+        return;
+    var before = details(mainWindow.options);
+    var after = details(record);
+    if (sameDetails(before, after))
+        return;
+    applyDetails(after);
+    resultPanel.recordDetails(before, after);
+}
+
+// Changed in place: a new options object would be a new project, with a history of its own.
+function applyDetails(values) {
+    for (var i = 0; i < DETAIL_KEYS.length; ++i)
+        mainWindow.options[DETAIL_KEYS[i]] = values[DETAIL_KEYS[i]];
+    mainWindow.needSave = true;
+    updateTitle();
+    projectChanged();
+}
+
 function openProject() {
     var name = App.getOpenFileName(PROJECT_FILE_CAPTION);
     if (name === "")
@@ -395,8 +445,9 @@ function exportTo(index) {
     exporting = true;
     try {
         endEditing();
-        Dealer.noteUnreadableLogo();
         App.officeExport(index, Totals.withTotals(prepareData()));
+        // said once the office program or a failure box has had the user's eye
+        Dealer.noteUnreadableLogo();
     } finally {
         exporting = false;
     }
@@ -404,8 +455,9 @@ function exportTo(index) {
 
 function printProject() {
     endEditing();
-    Dealer.noteUnreadableLogo();
     App.print(Totals.withTotals(prepareData()));
+    // said once the print dialog has gone, not under it
+    Dealer.noteUnreadableLogo();
 }
 
 // The printed quote as a PDF file, without the print dialog; and sent on by e-mail.
@@ -468,7 +520,7 @@ function ratesRefreshed(eur, usd, date) {
     if (unchanged)
         mainWindow.needSave = false;
     updateAddonPrices();
-    mainWindow.msg(date ? "Курсы ЦБ обновлены на " + date : "Курсы ЦБ обновлены", 10);
+    mainWindow.msg(date ? "Курсы ЦБ обновлены на " + date : "Курсы ЦБ обновлены");
 }
 
 // Project data record, saving and loading.

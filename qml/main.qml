@@ -9,6 +9,7 @@ Window {
     id: mainWindow
 
     property var options
+    readonly property bool hasProject: options !== undefined && options !== null
     property bool needSave: false
     property string fileName: ""
     // what the file held when this window last read or wrote it (App.fileStamp)
@@ -35,6 +36,7 @@ Window {
     property alias addons: addonsLoader.item
     property alias resultPanel: resultPanelLoader.item
     property alias projectDialog: projectDialogLoader.item
+    property alias propertiesDialog: propertiesDialogLoader.item
     property alias rateDialog: rateDialogLoader.item
     property alias rateError: rateErrorLoader.item
     property alias loadError: loadErrorLoader.item
@@ -58,8 +60,12 @@ Window {
     function updateMenuEnabling() { Main.updateMenuEnabling(); }
     function updateAddonPrices() { Main.updateAddonPrices(); }
     function ready() { Main.ready(); }
-    function msg(message, timeout) { statusLine.msg(message, timeout); }
+    // a note that stays until the user's next action
+    function msg(message) { statusLine.msg(message); }
     function projectAccepted(data) { Main.projectAccepted(data); }
+    function propertiesAccepted(data) { Main.propertiesAccepted(data); }
+    // For the project list's history: the details of a step put back.
+    function applyDetails(details) { Main.applyDetails(details); }
     function rateAccepted(text) { Main.rateAccepted(text); }
     // For the host: the day's rates, when they come after the window has appeared.
     function ratesRefreshed(eur, usd, date) { Main.ratesRefreshed(eur, usd, date); }
@@ -137,6 +143,7 @@ Window {
     }
     function dialogShown() {
         return (projectDialog !== null && projectDialog.visible)
+                || (propertiesDialog !== null && propertiesDialog.visible)
                 || (rateDialog !== null && rateDialog.visible);
     }
 
@@ -226,8 +233,10 @@ Window {
         z: 1025
         title: mainWindow.title
         currency: mainWindow.currency === 0 ? "_r" : "_e"
+        hasProject: mainWindow.hasProject
 
         onActionNewProject: Main.checkSaveAndRun(Main.newProject)
+        onActionProjectProperties: Main.projectProperties()
         onActionOpenProject: Main.checkSaveAndRun(Main.openProject)
         onActionSaveProject: Main.saveProject()
         onActionSaveProjectAs: Main.saveProjectAs()
@@ -319,6 +328,7 @@ Window {
         z: 8192
         acceptedButtons: Qt.AllButtons
         onPressed: {
+            statusLine.clear();
             Main.pressedAt(mouse.x, mouse.y);
             mouse.accepted = false;
         }
@@ -330,9 +340,10 @@ Window {
         objectName: "statusLine"
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        // above the panels that are built later
-        z: 1
+        anchors.top: menuBar.bottom
+        anchors.topMargin: 10
+        // above the panels, under the menu bar's drop-downs
+        z: 1024.5
     }
 
     WindowEdges {
@@ -344,7 +355,7 @@ Window {
 
     MenuShortcuts {
         menu: menuBar
-        hasProject: mainWindow.options !== undefined && mainWindow.options !== null
+        hasProject: mainWindow.hasProject
         enabled: mainWindow.active && !mainWindow.dialogShown()
     }
 
@@ -440,6 +451,13 @@ Window {
 
         active: false
         source: "parts/ProjectDialogPart.qml"
+    }
+
+    Loader {
+        id: propertiesDialogLoader
+
+        active: false
+        source: "parts/ProjectPropertiesPart.qml"
     }
 
     Loader {

@@ -18,11 +18,12 @@ mkdir -p "$home/dornvik"
 # No network: the built-in rates, and no update question.
 printf '[rates]\nurl=http://127.0.0.1:9\ntimeout=500\n[update]\nurl=http://127.0.0.1:9/kalvor.xml\n' \
     > "$home/dornvik/kalvor.conf"
-export XDG_CONFIG_HOME=$home
+# and no recovery copy kept from this run or offered from another
+export XDG_CONFIG_HOME=$home XDG_DATA_HOME=$home/data
 
 "$program" >/dev/null 2>&1 &
 pid=$!
-trap 'kill $pid 2>/dev/null; rm -rf "$home"' EXIT
+trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null; rm -rf "$home"' EXIT
 for _ in $(seq 100); do
     xdotool search --onlyvisible --name '^KALVOR v' >/dev/null 2>&1 && break
     sleep 0.1
@@ -39,4 +40,16 @@ click 100 170; shot selection          # a model from the model menu
 click 224 829                          # "Добавить результаты в спецификацию"
 click 400 568; shot project-list      # "Общая спецификация"
 click 748 75; shot accessories         # "Комплектующие"
+click 748 75; sleep 1                  # back to the selection
+click 768 232; sleep 1                 # "Подбор по мощности…"
+xdotool type 2500; xdotool key Return; shot sizing
+xdotool key Escape
+# the keys to the main window again: without a window manager nobody gives it back
+xdotool search --onlyvisible --name '^KALVOR v' windowfocus
+xdotool key alt+Return; shot properties    # "Свойства проекта"
+xdotool key Escape
+click 1021 75; sleep 0.6; click 1100 197; shot seller   # "Помощь", "Реквизиты продавца"
+xdotool key Escape
+click 1021 75; sleep 0.6; click 1100 255; shot about    # "Помощь", "О программе"
+xdotool key Escape
 echo "screenshots written to $out"

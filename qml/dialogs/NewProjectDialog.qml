@@ -7,12 +7,15 @@ import ".."
 import "../widgets"
 import "../../js/utils.js" as Utils
 
-// Heading data of a new project: title, number, date and the client.
+// Heading data of a project: title, number, date and the client; for a new project, or to
+// change those of the open one.
 Window {
     id: dialog
 
     property int oldX: 0
     property int oldY: 0
+    property string caption: "Новый проект"
+    property string acceptText: "Создать"
 
     signal accepted(var data)
 
@@ -113,7 +116,7 @@ Window {
             width: parent.width
             height: 30
             horizontalAlignment: Text.AlignHCenter
-            text: "Новый проект"
+            text: dialog.caption
             color: "#ffffff"
             font.family: "Arial"
             font.bold: true
@@ -221,7 +224,7 @@ Window {
             anchors.topMargin: 36
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.horizontalCenterOffset: -70
-            text: "Создать"
+            text: dialog.acceptText
             onClicked: dialog.accept()
         }
 

@@ -51,6 +51,8 @@ DialogFrame {
                   + Utils.splitDigits(watts, 0) + " Вт при этих температурах.";
         showLines();
         if (lines.length > 0) {
+            // a new search starts at its first line, wherever the last one was scrolled to
+            table.positionViewAtRow(0, ListView.Beginning);
             table.selection.clear();
             table.currentRow = 0;
             table.selection.select(0);
@@ -73,7 +75,7 @@ DialogFrame {
                 sectionsText: l.count > 1 ? "2 \u00d7 " + l.sections : String(l.sections),
                 outputText: Utils.splitDigits(l.output, 0),
                 surplusText: Utils.splitDigits(l.surplus, 1),
-                lengthText: l.count > 1 ? "2 \u00d7 " + l.length : String(l.length),
+                lengthText: (l.count > 1 ? "2 \u00d7 " : "") + Utils.splitDigits(l.length, 0),
                 weightText: Utils.splitDigits(l.weight, 1),
                 priceText: Utils.splitDigits(l.price, money),
                 perKwText: Utils.splitDigits(l.pricePerKw, money)
@@ -160,7 +162,14 @@ DialogFrame {
         width: parent.width
         model: results
         sortIndicatorVisible: true
-        onSortIndicatorColumnChanged: dialog.showLines()
+        // Another column starts from its smallest value (or A), as a click on a head does
+        // on the desktop; a second click on the same head turns it round.
+        onSortIndicatorColumnChanged: {
+            if (sortIndicatorOrder !== Qt.AscendingOrder)
+                sortIndicatorOrder = Qt.AscendingOrder;
+            else
+                dialog.showLines();
+        }
         onSortIndicatorOrderChanged: dialog.showLines()
         onDoubleClicked: dialog.choose(row)
         Keys.onReturnPressed: dialog.choose(currentRow)

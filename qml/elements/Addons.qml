@@ -31,7 +31,7 @@ Item {
     function addToSpec(index, amount) {
         var note = AddonsCatalogue.addToSpec(resultPanel, index, amount);
         if (note !== "")
-            mainWindow.msg(note, 10);
+            mainWindow.msg(note);
         mainWindow.resultChanged();
     }
 

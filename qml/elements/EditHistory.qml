@@ -3,7 +3,8 @@ import QtQuick.Window 2.15
 import "../../js/history.js" as History
 
 // Undo and redo of the project list's edits (adding, merging, amounts, removing, clearing):
-// every change of its rows is a step. A new or opened project starts a history of its own.
+// every change of its rows is a step, and so is a change of the project's details. A new or
+// opened project starts a history of its own.
 Item {
     id: keeper
 
@@ -18,6 +19,13 @@ Item {
     property bool rowsChanged: false
     // an edit whose step is not taken yet (see schedule())
     readonly property bool pending: captureTimer.running
+    // The project's details as the steps keep them: those of the last details step, and those
+    // before the first one, which the steps taken before it stand for (they keep null).
+    property var details: null
+    property var firstDetails: null
+
+    // a step put back that changed the project's details
+    signal detailsShown(var details)
 
     function rows() {
         var list = [];
@@ -27,15 +35,32 @@ Item {
         return list;
     }
 
+    function snapshot() {
+        return { rows: rows(), details: details };
+    }
+
     // runs once after everything a user action changed, however many changes it made
     function capture() {
         if (startPending) {
             startPending = false;
-            history = History.create(rows());
+            details = null;
+            firstDetails = null;
+            history = History.create(snapshot());
         } else if (!restoring && rowsChanged) {
-            History.record(history, rows());
+            History.record(history, snapshot());
         }
         rowsChanged = false;
+    }
+
+    // The project's details changed from `before` to `after`: one step.
+    function recordDetails(before, after) {
+        takePendingStep();
+        if (startPending)
+            return;
+        if (firstDetails === null)
+            firstDetails = before;
+        details = after;
+        History.record(history, snapshot());
     }
 
     // Reading a long list back takes longer than a frame: the step is taken once the frame
@@ -58,17 +83,26 @@ Item {
         schedule();
     }
 
-    function show(state) {
+    // `state` put back in place of `from`, the state shown until now
+    function show(state, from) {
         if (state === null)
+            return;
+        var now = details !== null ? details : firstDetails;
+        var shownDetails = state.details !== null ? state.details : firstDetails;
+        details = state.details;
+        if (JSON.stringify(shownDetails) !== JSON.stringify(now))
+            detailsShown(shownDetails);
+        // a details step leaves the rows as they are
+        if (JSON.stringify(state.rows) === JSON.stringify(from.rows))
             return;
         restoring = true;
         var model = panel.specModel;
         model.clear();
-        if (state.length > 0)
-            panel.appendToSpec(JSON.parse(JSON.stringify(state)));
+        if (state.rows.length > 0)
+            panel.appendToSpec(JSON.parse(JSON.stringify(state.rows)));
         panel.specTable.current = -1;
         panel.specTable.calcSumm();
-        History.replaceCurrent(history, rows());
+        History.replaceCurrent(history, snapshot());
         rowsChanged = false;
         restoring = false;
         panel.currentTab = 1;
@@ -77,11 +111,13 @@ Item {
 
     function undo() {
         takePendingStep();
-        show(History.undo(history));
+        var from = history.states[history.index];
+        show(History.undo(history), from);
     }
     function redo() {
         takePendingStep();
-        show(History.redo(history));
+        var from = history.states[history.index];
+        show(History.redo(history), from);
     }
 
     Component.onCompleted: schedule()

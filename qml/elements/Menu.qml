@@ -8,6 +8,8 @@ Rectangle {
 
     property string title: ""
     property string currency: ""
+    // a project is open: its details can be changed
+    property bool hasProject: false
     property alias addonsSelected: addonsButton.checked
     readonly property int itemHeight: 58
     readonly property var exportTargets: [
@@ -37,6 +39,7 @@ Rectangle {
     readonly property Item sceneItem: hostWindow ? hostWindow.contentItem : null
 
     signal actionNewProject()
+    signal actionProjectProperties()
     signal actionOpenProject()
     signal actionSaveProject()
     signal actionSaveProjectAs()
@@ -84,14 +87,17 @@ Rectangle {
     }
 
     Text {
+        id: titleText
+
         objectName: "title"
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.topMargin: 5
         anchors.leftMargin: 20
-        // clear of the window buttons, which start 105 from the right edge
-        anchors.rightMargin: 115
+        // clear of the window buttons, which start 105 from the right edge, and of the
+        // properties button after the text
+        anchors.rightMargin: menu.hasProject ? 141 : 115
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
         text: menu.title
@@ -100,6 +106,19 @@ Rectangle {
         font.bold: true
         font.italic: false
         font.pointSize: 11
+    }
+
+    // Right after the title's text, above the window's drag strip.
+    WindowButton {
+        objectName: "propertiesButton"
+        x: Math.min(titleText.x + (titleText.width + titleText.contentWidth) / 2 + 6,
+                    titleText.x + titleText.width)
+        y: 3
+        z: 2
+        visible: menu.hasProject
+        image: "qrc:///img/windowmenu-button-properties.png"
+        tooltip: "Свойства проекта: название, номер, дата, клиент (Alt+Enter)"
+        onClicked: menu.actionProjectProperties()
     }
 
     Item {

@@ -1,4 +1,4 @@
-import QtQuick 2.5
+import QtQuick 2.9
 
 // The menu bar's actions on the keyboard, each only while its button takes clicks.
 Item {
@@ -34,6 +34,14 @@ Item {
         sequence: "Ctrl+Shift+S"
         enabled: shortcuts.enabled && shortcuts.hasProject
         onActivated: shortcuts.menu.actionSaveProjectAs()
+    }
+
+    // Alt+Enter opens the properties of what is selected, on the desktop
+    Shortcut {
+        objectName: "propertiesShortcut"
+        sequences: ["Alt+Return", "Alt+Enter"]
+        enabled: shortcuts.enabled && shortcuts.hasProject
+        onActivated: shortcuts.menu.actionProjectProperties()
     }
 
     Shortcut {

@@ -69,7 +69,7 @@ Item {
             if (found >= 0) {
                 var note = AddonsCatalogue.mergeAmount(specModel, found, row.amount);
                 if (note !== "")
-                    mainWindow.msg(note, 10);
+                    mainWindow.msg(note);
             } else {
                 var copy = copyRow(row);
                 copy.isAddons = false;

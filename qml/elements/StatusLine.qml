@@ -1,37 +1,48 @@
 import QtQuick 2.5
 
-// Message line at the bottom of the window.
+// A note to the user under the menu bar, where the eye comes back to after an action: dark
+// text on a light plate over whatever lies below. It stays until the user's next action
+// (clear()) or the next note; a press on it goes on to what lies below.
 Item {
     id: line
 
-    function msg(message, timeout) {
-        text.text = message;
-        clearTimer.stop();
-        if (timeout > 0) {
-            clearTimer.interval = timeout * 1000;
-            clearTimer.start();
+    readonly property string text: message.text
+
+    function msg(text) {
+        message.text = text;
+    }
+
+    function clear() {
+        message.text = "";
+    }
+
+    height: plate.height
+    visible: message.text !== ""
+
+    Rectangle {
+        id: plate
+
+        objectName: "notePlate"
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(message.implicitWidth, line.width - 80) + 32
+        height: message.height + 16
+        radius: 6
+        color: "#fff3c9"
+        border.color: "#d9a93f"
+        border.width: 1
+
+        Text {
+            id: message
+
+            objectName: "message"
+            x: 16
+            y: 8
+            width: parent.width - 32
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            color: "#33290f"
+            font.family: "Arial"
+            font.pointSize: 11
         }
-    }
-
-    height: 40
-
-    Text {
-        id: text
-
-        objectName: "message"
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.leftMargin: 20
-        anchors.rightMargin: 20
-        anchors.bottomMargin: 5
-        horizontalAlignment: Text.AlignRight
-    }
-
-    Timer {
-        id: clearTimer
-
-        repeat: false
-        onTriggered: text.text = ""
     }
 }

@@ -18,6 +18,15 @@ ScrollView {
         return above && above !== item && above.itemIndex !== undefined ? above : null;
     }
 
+    // the item within the visible part of the menu, scrolled as little as it takes
+    function scrollTo(item) {
+        var view = flickableItem;
+        if (item.y < view.contentY)
+            view.contentY = item.y;
+        else if (item.y + item.height > view.contentY + viewport.height)
+            view.contentY = item.y + item.height - viewport.height;
+    }
+
     function selectItem(item) {
         var next = item ? item : null;
         if (selectedItem) {
@@ -32,6 +41,7 @@ ScrollView {
             if (nextAbove)
                 nextAbove.delim = false;
             next.selected = true;
+            scrollTo(next);
         }
     }
 

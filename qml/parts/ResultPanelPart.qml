@@ -7,6 +7,9 @@ ResultPanel {
 
     objectName: "resultPanel"
 
+    // a change of the project's details, as one step of the history
+    function recordDetails(before, after) { specHistory.recordDetails(before, after); }
+
     onChanged: {
         mainWindow.resultChanged();
         specHistory.schedule();
@@ -29,6 +32,7 @@ ResultPanel {
 
         objectName: "specHistory"
         panel: resultPanelPart
+        onDetailsShown: mainWindow.applyDetails(details)
     }
 
     // a project of its own gets a history of its own

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <QUrl>
 
 namespace {
 
@@ -58,6 +59,10 @@ ExportPayload ExportPayload::fromRecord(int type, const QVariantMap &record)
         for (QString &value : payload.data)
             value = DirectionIsolate::isolated(value);
     }
+    // the banner is a file only when it is the seller's readable logo
+    const QUrl banner(record.value(QStringLiteral("banner")).toString());
+    if (banner.isLocalFile())
+        payload.logo = banner.toLocalFile();
 
     for (const QVariant &element : record.value(QStringLiteral("spec")).toList()) {
         const QVariantMap row = element.toMap();

@@ -46,6 +46,9 @@ public:
 
     QStringList data;
     QList<QStringList> rows;
+    // The seller's logo picture as a local file, for a filler that puts pictures in; empty when
+    // the quote carries the maker's banner.
+    QString logo;
 };
 
 #endif

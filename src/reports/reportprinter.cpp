@@ -17,8 +17,11 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextTable>
 #include <QUrl>
 #include <functional>
 #include <limits>
@@ -110,6 +113,25 @@ QHash<QString, QString> topLevelValues(const QVariantMap &record)
     return values;
 }
 
+// A paragraph outside the tables that would begin on one page and end on the next begins on the
+// next, so that a heading line such as "Примечание:" never ends a page alone. One taller than a
+// page's body is left to break.
+void keepParagraphsWhole(QTextDocument &document, qreal body)
+{
+    const qreal page = document.pageSize().height();
+    QAbstractTextDocumentLayout *layout = document.documentLayout();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (QTextCursor(block).currentTable())
+            continue;
+        const QRectF rect = layout->blockBoundingRect(block);
+        if (rect.height() >= body || int(rect.top() / page) == int((rect.bottom() - 1) / page))
+            continue;
+        QTextBlockFormat format = block.blockFormat();
+        format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(block).setBlockFormat(format);
+    }
+}
+
 } // namespace
 
 QString ReportPrinter::printTemplatePath()
@@ -195,6 +217,7 @@ bool ReportPrinter::printRecord(const QVariantMap &data, QPrinter *printer,
     document.rootFrame()->setFrameFormat(frame);
     const QSizeF page(printer->width(), printer->height());
     document.setPageSize(page);
+    keepParagraphsWhole(document, page.height() - 2 * margin);
     const int pages = document.pageCount();
     const QFont numberFont = document.defaultFont();
     const QPointF numberAt(page.width() - margin, page.height() - margin +

@@ -6,6 +6,7 @@
 #include "headertokens.h"
 #include "platform/automationobject.h"
 
+#include <QDir>
 #include <memory>
 
 namespace {
@@ -18,17 +19,26 @@ void reportErrors(AutomationObject *object, OfficeExport *exporter)
                      SLOT(exception(int, QString, QString, QString)));
 }
 
+// Word's selection, collapsed to the start of the document; null when there is none.
+Owned selectionAtStart(AutomationObject *word, OfficeExport *exporter)
+{
+    Owned selection{word->subObject(QStringLiteral("Selection"))};
+    if (!selection)
+        return selection;
+    reportErrors(selection.get(), exporter);
+    selection->call(QStringLiteral("SetEnd(const int)"), {0});
+    selection->call(QStringLiteral("SetStart(const int)"), {0});
+    return selection;
+}
+
 // Replaces the first whole token in the document, searching from its start. Word finds "$1"
 // inside "$10" too, so a hit that a digit follows is passed over.
 void replaceInWord(const QString &token, const QString &replacement, AutomationObject *word,
                    OfficeExport *exporter)
 {
-    Owned selection{word->subObject(QStringLiteral("Selection"))};
+    Owned selection = selectionAtStart(word, exporter);
     if (!selection)
         return;
-    reportErrors(selection.get(), exporter);
-    selection->call(QStringLiteral("SetEnd(const int)"), {0});
-    selection->call(QStringLiteral("SetStart(const int)"), {0});
 
     Owned find{selection->subObject(QStringLiteral("Find"))};
     if (!find)
@@ -57,6 +67,40 @@ void replaceInWord(const QString &token, const QString &replacement, AutomationO
     }
 }
 
+// In Word a line feed is no line break; a vertical tab is.
+QString wordLines(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\v"));
+    text.replace(QLatin1Char('\n'), QLatin1Char('\v'));
+    return text;
+}
+
+// The seller's logo in front of the banner line, the document's first, scaled to the height the
+// banner's letters take up twice over, or narrower when it is wide.
+void insertLogo(const QString &path, AutomationObject *word, OfficeExport *exporter)
+{
+    const double maxHeight = 54;
+    const double maxWidth = 240;
+    Owned selection = selectionAtStart(word, exporter);
+    if (!selection)
+        return;
+    Owned shapes{selection->subObject(QStringLiteral("InlineShapes"))};
+    if (!shapes)
+        return;
+    reportErrors(shapes.get(), exporter);
+    Owned shape{shapes->subObject(QStringLiteral("AddPicture(const QString&, bool, bool)"),
+                                  {QDir::toNativeSeparators(path), false, true})};
+    if (!shape)
+        return;
+    const double width = shape->readProperty(QStringLiteral("Width")).toDouble();
+    const double height = shape->readProperty(QStringLiteral("Height")).toDouble();
+    if (!(width > 0 && height > 0))
+        return;
+    const double scale = qMin(maxHeight / height, maxWidth / width);
+    shape->call(QStringLiteral("SetWidth(double)"), {width * scale});
+    shape->call(QStringLiteral("SetHeight(double)"), {height * scale});
+}
+
 } // namespace
 
 bool OfficeExport::exportWord(const ExportPayload &payload)
@@ -70,8 +114,9 @@ bool OfficeExport::exportWord(const ExportPayload &payload)
     // Two passes per token: the first two occurrences in document order are replaced.
     for (int k = 0; k < payload.data.size(); ++k) {
         const QString token = HeaderTokens::token(k);
-        replaceInWord(token, payload.data.at(k), word.get(), this);
-        replaceInWord(token, payload.data.at(k), word.get(), this);
+        const QString value = wordLines(payload.data.at(k));
+        replaceInWord(token, value, word.get(), this);
+        replaceInWord(token, value, word.get(), this);
     }
 
     AutomationObject *tables = document->subObject(QStringLiteral("Tables"));
@@ -106,6 +151,9 @@ bool OfficeExport::exportWord(const ExportPayload &payload)
                 range->call(QStringLiteral("SetText(const QString&)"), {values.at(p - 1)});
         }
     }
+
+    if (!payload.logo.isEmpty())
+        insertLogo(payload.logo, word.get(), this);
 
     word->call(QStringLiteral("SetVisible(bool)"), {true});
     return true;

@@ -26,9 +26,19 @@ public:
         int start = 0;
         int end = 0;
     };
+    // A picture put in at a position of the text, with its size in points. It takes no
+    // position of its own here.
+    struct Picture
+    {
+        QString path;
+        int position = 0;
+        double width = 0;
+        double height = 0;
+    };
 
     QVector<Block> blocks;
     QVector<Table> tables;
+    QVector<Picture> pictures;
 
     static bool loadFodt(const QString &path, DocumentData *document, QString *error);
 

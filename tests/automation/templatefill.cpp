@@ -43,9 +43,8 @@ ExportPayload TemplateFill::payload(int rowCount, const QString &title) const
                          "iv@example",
                          excel ? "24690,5" : "24 690.5",
                          "руб."};
-    if (excel)
-        p.data << SellerDetails::makerSupplierText() << "Количество секций: 20"
-               << SellerDetails::makerBannerText();
+    p.data << SellerDetails::makerSupplierText() << "Количество секций: 20"
+           << SellerDetails::makerBannerText();
     for (int i = 0; i < rowCount; ++i)
         p.rows << QStringList{QStringLiteral("ART-%1").arg(i),
                               QStringLiteral("Радиатор %1").arg(i),

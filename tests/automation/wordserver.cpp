@@ -2,6 +2,8 @@
 
 #include "modelobject.h"
 
+#include <QImageReader>
+
 namespace {
 
 // Behind COM the model registers under a name of its own, so that the program's
@@ -365,6 +367,72 @@ protected:
     }
 };
 
+class WordInlineShape : public WordObject
+{
+public:
+    WordInlineShape(WordServer *server, int document, int picture)
+        : WordObject(QStringLiteral("InlineShape"), server, document), m_picture(picture)
+    {
+    }
+
+protected:
+    DocumentData::Picture &picture() { return document().pictures[m_picture]; }
+
+    bool get(const QString &name, QVariant *value) override
+    {
+        if (name == QLatin1String("width"))
+            *value = picture().width;
+        else if (name == QLatin1String("height"))
+            *value = picture().height;
+        else
+            return false;
+        return true;
+    }
+
+    bool put(const QString &name, const QVariant &value) override
+    {
+        if (name == QLatin1String("width"))
+            picture().width = value.toDouble();
+        else if (name == QLatin1String("height"))
+            picture().height = value.toDouble();
+        else
+            return false;
+        return true;
+    }
+
+private:
+    int m_picture;
+};
+
+// Pictures put in at the selection, at their own size: a pixel is three quarters of a point.
+class WordInlineShapes : public WordObject
+{
+public:
+    explicit WordInlineShapes(WordServer *server)
+        : WordObject(QStringLiteral("InlineShapes"), server, server->documents.size() - 1)
+    {
+    }
+
+protected:
+    bool object(const QString &name, const QVariantList &args, ModelObject **object) override
+    {
+        if (name != QLatin1String("addpicture"))
+            return false;
+        if (args.size() != 3 || args.at(1).toBool() || !args.at(2).toBool())
+            unsupported(QStringLiteral("AddPicture other than embedded at the selection"));
+        const QString path = args.value(0).toString();
+        const QSize size = QImageReader(path).size();
+        if (!size.isValid()) {
+            raise(QStringLiteral("This is not a valid file name."), 5152);
+            return true;
+        }
+        document().pictures << DocumentData::Picture{path, m_server->selection.start,
+                                                     size.width() * 0.75, size.height() * 0.75};
+        *object = new WordInlineShape(m_server, m_document, document().pictures.size() - 1);
+        return true;
+    }
+};
+
 class WordSelection : public WordObject
 {
 public:
@@ -450,9 +518,12 @@ protected:
 
     bool object(const QString &name, const QVariantList &, ModelObject **object) override
     {
-        if (name != QLatin1String("find"))
+        if (name == QLatin1String("find"))
+            *object = new WordFind(m_server);
+        else if (name == QLatin1String("inlineshapes"))
+            *object = new WordInlineShapes(m_server);
+        else
             return false;
-        *object = new WordFind(m_server);
         return true;
     }
 };

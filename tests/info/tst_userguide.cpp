@@ -23,14 +23,19 @@ private slots:
         const QString text = QString::fromUtf8(pdf.readAllStandardOutput()).simplified();
         for (const char *part :
              {"Экраны", "Как работать", "Клавиши", "Где что хранится", "Подбор по мощности",
-              "Реквизиты продавца", "Копировать таблицу", "Ctrl+Shift+Z", "kalvor.conf"})
+              "Реквизиты продавца", "Свойства проекта", "О программе", "Копировать таблицу",
+              "Копия восстановления", "kalvor.conf"})
             QVERIFY2(text.contains(QString::fromUtf8(part)), part);
+        // every key of the window, and a file dropped on it
+        for (const char *key : {"Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "Alt+Enter", "Ctrl+P",
+                                "Ctrl+Q", "Ctrl+Z", "Ctrl+Shift+Z", "перетащить файл"})
+            QVERIFY2(text.contains(QString::fromUtf8(key)), key);
 
         QProcess images;
         images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), guide});
         QVERIFY(images.waitForFinished(30000));
-        // the five screens, each shown once
-        QCOMPARE(images.readAllStandardOutput().trimmed().split('\n').size() - 2, 5);
+        // the nine screens, each shown once
+        QCOMPARE(images.readAllStandardOutput().trimmed().split('\n').size() - 2, 9);
     }
 };
 

@@ -42,7 +42,99 @@ Item {
             fail("no second line");
         }
 
+        // the first line shown under the column heads
+        function topRow(table) {
+            for (var y = 0; y < table.height; ++y) {
+                var row = table.rowAt(40, y);
+                if (row >= 0)
+                    return row;
+            }
+            return -1;
+        }
+
+        // a click on a column head, as laid out by the dialog's column widths
+        function clickHead(table, column) {
+            var widths = [110, 110, 80, 110, 80, 100, 110, 110, 120];
+            var x = widths[column] / 2;
+            for (var i = 0; i < column; ++i)
+                x += widths[i];
+            mouseClick(table, x, 8);
+        }
+
+        function search(dialog, watts) {
+            findChild(dialog.contentItem, "wattsField").text = watts;
+            mouseClick(findChild(dialog.contentItem, "searchButton"));
+        }
+
         name: "SizingDialog"
+
+        function test_new_search_sort_and_lengths() {
+            startAtOrlanda();
+            var dialog = openSizing("5000");
+            // lower than its lines, as on a small screen
+            dialog.height = 360;
+            var table = findChild(dialog.contentItem, "sizingTable");
+            var view = table.flickableItem;
+            tryVerify(function () { return dialog.shown.length > 12 && view.height < 200; });
+            // scrolled down as by the wheel, which the runner does not turn over this window
+            view.contentY = view.contentHeight - view.height + view.originY;
+            tryVerify(function () { return topRow(table) > 3; });
+            search(dialog, "3000");
+            tryVerify(function () { return topRow(table) === 0; });
+            compare(table.currentRow, 0);
+
+            // lengths grouped as every other amount; some are above a metre
+            var grouped = 0;
+            for (var i = 0; i < table.rowCount; ++i) {
+                var text = table.model.get(i).lengthText;
+                verify(/^(2 \u00d7 )?\d{1,3}( \d{3})*$/.test(text), text);
+                if (text.indexOf(" ", text.indexOf("\u00d7") + 2) > 0)
+                    ++grouped;
+            }
+            verify(grouped > 0);
+
+            // the same head twice turns the order round; another head starts from the smallest
+            clickHead(table, 4);
+            tryCompare(table, "sortIndicatorColumn", 4);
+            compare(table.sortIndicatorOrder, Qt.AscendingOrder);
+            clickHead(table, 4);
+            tryCompare(table, "sortIndicatorOrder", Qt.DescendingOrder);
+            verify(dialog.shown[0].surplus >= dialog.shown[dialog.shown.length - 1].surplus);
+            clickHead(table, 7);
+            tryCompare(table, "sortIndicatorColumn", 7);
+            compare(table.sortIndicatorOrder, Qt.AscendingOrder);
+            for (var j = 1; j < dialog.shown.length; ++j)
+                verify(dialog.shown[j - 1].price <= dialog.shown[j].price, j);
+            mouseClick(findChild(dialog.contentItem, "closeButton"));
+            tryCompare(dialog, "visible", false);
+        }
+
+        // a model far down the menu, chosen in the dialog, is scrolled into the menu's view
+        function test_chosen_model_shows_in_the_menu() {
+            startAtOrlanda();
+            var dialog = openSizing("2000");
+            tryVerify(function () { return dialog.shown.length > 0; });
+            var row = -1;
+            for (var i = 0; i < dialog.shown.length && row < 0; ++i) {
+                if (dialog.shown[i].model === "Nerissa")
+                    row = i;
+            }
+            verify(row >= 0);
+            var table = findChild(dialog.contentItem, "sizingTable");
+            var menu = part("modelMenu");
+            var item = modelItem(6);
+            verify(item.y + item.height > menu.flickableItem.contentY + menu.viewport.height,
+                   "Nerissa is in view from the start");
+            table.selection.clear();
+            table.currentRow = row;
+            table.selection.select(row);
+            mouseClick(findChild(dialog.contentItem, "chooseButton"));
+            tryCompare(dialog, "visible", false);
+            compare(menu.selectedItem, item);
+            var top = menu.flickableItem.contentY;
+            verify(item.y >= top && item.y + item.height <= top + menu.viewport.height,
+                   item.y + " outside " + top + "+" + menu.viewport.height);
+        }
 
         function test_double_click_fills_the_panel() {
             startAtOrlanda();

@@ -380,8 +380,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(X11Windows::findViewable(title), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(!X11Windows::findViewable(QStringLiteral("kalvor")), 30000);
         const quint32 window = X11Windows::findViewable(title);
-        // The accessory's price and sum with the total, and the status line below them.
-        const QRect amounts(800, 630, 230, 75), statusLine(600, 820, 766, 40);
+        // The accessory's price and sum with the total, and the note under the menu bar.
+        const QRect amounts(800, 630, 230, 75), statusLine(300, 124, 766, 50);
         QByteArray shownAmounts, shownStatus;
         // each grab is a program of its own, slow on a busy machine
         QTRY_VERIFY_WITH_TIMEOUT(!(shownAmounts = grab(window, amounts)).isEmpty() &&

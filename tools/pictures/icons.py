@@ -222,6 +222,9 @@ def window_buttons():
         "norm": _path("M7.5,5 H13 V10.5", WINDOW_LINE, 1.4)
         + f'<rect x="5" y="7.5" width="5.5" height="5.5" {_stroke(WINDOW_LINE, 1.4)}/>',
         "close": _path("M6,6 L12,12 M12,6 L6,12", WINDOW_LINE),
+        # a pencil: the project's details
+        "properties": _path("M5,13 L5.6,10.6 L11.2,5 L13,6.8 L7.4,12.4 Z M10,6.2 L11.8,8",
+                            WINDOW_LINE, 1.3),
     }
     for name, symbol in symbols.items():
         render_svg(f"/img/windowmenu-button-{name}.png", 18, 18, frame + symbol)
