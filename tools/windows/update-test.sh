@@ -165,42 +165,16 @@ check start_program
 question=$(wait_window "^Обнаружена новая версия программы\$" 60 || true)
 check test -n "$question"
 [ -n "$question" ] && answer_yes "$question"
-confirm=$(wait_window "^Подтверждение обновления\$" 120 || true)
-check test -n "$confirm"
-if [ -n "$confirm" ]; then
-    answer_yes "$confirm"
-    check wait_gone "$confirm" 30
-fi
-# The launch was decided in the click's handler. A message of the program may follow; else
-# the program takes the next input: the pointer over "Валюта" and its click.
-wait_still "$main" 30 || true
-before=$(import -display "$DISPLAY" -window "$main" rgb:- | md5sum)
-eval "$(xdotool getwindowgeometry --shell "$main")"
-xdotool mousemove $((X + 878)) $((Y + 70)) click 1
-message=
-outcome=
-for _ in $(seq 300); do
-    for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
-        [ "$id" = "$main" ] && continue
-        name=$(xdotool getwindowname "$id" 2>/dev/null || true)
-        case $name in
-            *"Kalvor $NEXT_VERSION"*) outcome=installer ;;
-            "") ;;
-            *) message=$name ;;
-        esac
-    done
-    if [ -n "$outcome" ]; then break; fi
-    if [ -n "$message" ]; then outcome=message; break; fi
-    if [ "$(import -display "$DISPLAY" -window "$main" rgb:- | md5sum)" != "$before" ]; then
-        outcome=took-input
-        break
-    fi
-    sleep 0.2
-done
-echo "after the refused installer: ${outcome:-nothing within a minute}${message:+ (\"$message\")}"
+# The download is checked once it is in, before the program asks to be closed: refused, it
+# says why, and the program and its project stay as they were.
+refusal=$(wait_window "^Ошибка обновления\$" 120 || true)
+check test -n "$refusal"
+check test -z "$(xdotool search --onlyvisible --name "^Подтверждение обновления\$" 2>/dev/null)"
 shot 7-refused
-[ "$outcome" = message ] && xdotool key Return
-check test "$outcome" = message -o "$outcome" = took-input
+if [ -n "$refusal" ]; then
+    answer_yes "$refusal"
+    check wait_gone "$refusal" 30
+fi
 check kill -0 "$program_pid"
 check test "$(installed_version)" = "$VERSION"
 check cmp -s "$WORK/files-before" <(file_list "$(dirname "$PROGRAM")")
