@@ -236,9 +236,9 @@ void writeParagraphs(QDomDocument &doc, QDomElement cell, const QString &text)
 }
 
 const char *const valueAttributes[] = {
-    "office:value-type",    "office:value",        "office:date-value",
-    "office:time-value",    "office:boolean-value", "office:string-value",
-    "office:currency",      "table:formula",       "calcext:value-type"};
+    "office:value-type", "office:value",         "office:date-value",
+    "office:time-value", "office:boolean-value", "office:string-value",
+    "office:currency",   "table:formula",        "calcext:value-type"};
 
 // Stands where the rows and the values go in what QDom writes. QDom escapes "<" in text and in
 // attribute values, so a marker elsewhere can only come from the template itself, which is

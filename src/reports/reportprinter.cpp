@@ -208,8 +208,8 @@ bool ReportPrinter::print(const QVariantMap &data)
     // Qt's print dialog on Windows is the system's, which refuses to run without an installed
     // printer; then the report goes into a PDF file through Qt's own PDF printer.
     if (printer.outputFormat() == QPrinter::PdfFormat) {
-        const QString file = QFileDialog::getSaveFileName(
-            nullptr, QObject::tr("Печать в файл PDF"), QString(), QStringLiteral("PDF (*.pdf)"));
+        const QString file = QFileDialog::getSaveFileName(nullptr, QObject::tr("Печать в файл PDF"),
+                                                          QString(), QStringLiteral("PDF (*.pdf)"));
         if (file.isEmpty())
             return false;
         printer.setOutputFileName(file);

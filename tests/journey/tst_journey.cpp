@@ -328,29 +328,30 @@ void TestJourney::initTestCase()
             .toString();
     QQmlComponent component(&m_engine);
     component.setData(
-        QStringLiteral("import QtQml 2.2\n"
-                       "import \"%1common.js\" as Common\n"
-                       "import \"%1utils.js\" as Utils\n"
-                       "import \"%1currency.js\" as Currency\n"
-                       "import \"%1addons.js\" as Addons\n"
-                       "QtObject {\n"
-                       "  property int currency: 0\n"
-                       "  property real eur: 1\n"
-                       "  property real usd: 1\n"
-                       "  function radiator(id, v) { return Common.calculate(id, v); }\n"
-                       "  function addon(art) { return Addons.getAddonByArt(art); }\n"
-                       "  function split(v, d) { return Utils.splitDigits(v, d); }\n"
-                       "  function fromEuro(e) { return Currency.fromEuro(e, currency, eur, usd); }\n"
-                       "  function typeCount(id) {\n"
-                       "    for (var i = 0; i < Common.MODELS.length; ++i)\n"
-                       "      if (Common.MODELS[i].id === id)\n"
-                       "        return Common.MODELS[i].types.length;\n"
-                       "    return 0;\n"
-                       "  }\n"
-                       "  function sectionCount() { return Common.sectionsModel().length; }\n"
-                       "  function treatmentCount() { return Common.COLORTYPES.length; }\n"
-                       "  function colourCount() { return Common.STDCOLORS.length; }\n"
-                       "}\n")
+        QStringLiteral(
+            "import QtQml 2.2\n"
+            "import \"%1common.js\" as Common\n"
+            "import \"%1utils.js\" as Utils\n"
+            "import \"%1currency.js\" as Currency\n"
+            "import \"%1addons.js\" as Addons\n"
+            "QtObject {\n"
+            "  property int currency: 0\n"
+            "  property real eur: 1\n"
+            "  property real usd: 1\n"
+            "  function radiator(id, v) { return Common.calculate(id, v); }\n"
+            "  function addon(art) { return Addons.getAddonByArt(art); }\n"
+            "  function split(v, d) { return Utils.splitDigits(v, d); }\n"
+            "  function fromEuro(e) { return Currency.fromEuro(e, currency, eur, usd); }\n"
+            "  function typeCount(id) {\n"
+            "    for (var i = 0; i < Common.MODELS.length; ++i)\n"
+            "      if (Common.MODELS[i].id === id)\n"
+            "        return Common.MODELS[i].types.length;\n"
+            "    return 0;\n"
+            "  }\n"
+            "  function sectionCount() { return Common.sectionsModel().length; }\n"
+            "  function treatmentCount() { return Common.COLORTYPES.length; }\n"
+            "  function colourCount() { return Common.STDCOLORS.length; }\n"
+            "}\n")
             .arg(js)
             .toUtf8(),
         QUrl::fromLocalFile(m_env.path() + QStringLiteral("/catalogue.qml")));

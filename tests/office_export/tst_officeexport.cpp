@@ -168,9 +168,8 @@ const char *const dataRowFixture = R"(<?xml version="1.0" encoding="UTF-8"?>
 </office:document-content>
 )";
 
-const QList<QStringList> dataRowRecords{{"OR-1", "Радиатор\n2 секции", "12,5", "=1+1", "3", "'7"},
-                                        {"x"},
-                                        {"", "", "", "", "", ""}};
+const QList<QStringList> dataRowRecords{
+    {"OR-1", "Радиатор\n2 секции", "12,5", "=1+1", "3", "'7"}, {"x"}, {"", "", "", "", "", ""}};
 const QStringList dataRowHeader{"T<1>", "N\"2\"", "", "", "", "", "99,5"};
 
 // A cell as the test tables spell it: value type, "=" and the number value, "formula", the
@@ -290,7 +289,9 @@ private slots:
             [] {
                 // No tab: LibreOffice reads a tab element in a cell as nothing, in its own
                 // files too.
-                const QStringList values{R"(<a> & "b" ]]> 'c')", "&amp;", "a  b",
+                const QStringList values{R"(<a> & "b" ]]> 'c')",
+                                         "&amp;",
+                                         "a  b",
                                          "  a  ",
                                          "a\nb",
                                          "a\r\nb\rc",
@@ -307,8 +308,8 @@ private slots:
                 QVariantList spec;
                 for (int i = 0; i < values.size(); ++i) {
                     spec << row(i + 1, values.at(i), values.at(i), "1.0", 1, "1.0");
-                    c.rows << QStringList{QString::number(i + 1), shown.at(i), shown.at(i), "1",
-                                          "1", "1"};
+                    c.rows << QStringList{
+                        QString::number(i + 1), shown.at(i), shown.at(i), "1", "1", "1"};
                 }
                 c.record = project("Разметка", spec, "10.0");
                 return c;
@@ -473,7 +474,8 @@ private slots:
     {
         const QStringList header{"Order $5", "1", "2", "Name", "Phone", "mail", "99", "руб."};
         OdsContent content;
-        QVERIFY(fillAndRead(templateContent(), header, {{"a", "b", "c", "d", "e", "'1"}}, &content));
+        QVERIFY(
+            fillAndRead(templateContent(), header, {{"a", "b", "c", "d", "e", "'1"}}, &content));
         // A title bringing in "$5" gets the e-mail, as the later token is replaced after it.
         QCOMPARE(content.cellText(6, 8), QStringLiteral("Order mail\n№ 1 от 2"));
         QCOMPARE(content.cellText(10, 0), QStringLiteral("1"));
@@ -685,16 +687,15 @@ private slots:
                                           << "a\nb\nc";
         QTest::newRow("cyrillic") << QStringLiteral("Ёлка, ёж «№ 5»")
                                   << QStringLiteral("Ёлка, ёж «№ 5»");
-        QTest::newRow("forbidden characters")
-            << QStringLiteral("a\x01"
-                              "b\x0b"
-                              "c\x1f"
-                              "d\uFFFE")
-            << "abcd";
+        QTest::newRow("forbidden characters") << QStringLiteral("a\x01"
+                                                                "b\x0b"
+                                                                "c\x1f"
+                                                                "d\uFFFE")
+                                              << "abcd";
         QTest::newRow("only a forbidden character") << "\x01"
                                                     << "";
-        QTest::newRow("surrogates") << QStringLiteral("\U0001F3E0") + QChar(0xD800) + "x"
-                                    << QStringLiteral("\U0001F3E0x");
+        QTest::newRow("surrogates")
+            << QStringLiteral("\U0001F3E0") + QChar(0xD800) + "x" << QStringLiteral("\U0001F3E0x");
     }
 
     void rowValuesReadBack()
@@ -730,16 +731,21 @@ private slots:
                                                    "string '7'",
                                                    "x11 ''",
                                                    "'r0'"};
-        QTest::newRow("one value: the other tokens stay")
-            << 1
-            << QStringList{"string note H1 'x'", "string x2 'r1'", "covered", "P1 'r2'",
-                           "float =2 formula 'r3'", "string 'шт. <1>'", "'r9'", "'r4'", "'r5'",
-                           "x11 ''", "'r0'"};
-        QTest::newRow("empty values") << 2
-                                      << QStringList{"note ''", "x2 ''",  "covered",
-                                                     "''",      "''",     "string 'шт. <1>'",
-                                                     "'r9'",    "''",     "''",
-                                                     "x11 ''",  "'r0'"};
+        QTest::newRow("one value: the other tokens stay") << 1
+                                                          << QStringList{"string note H1 'x'",
+                                                                         "string x2 'r1'",
+                                                                         "covered",
+                                                                         "P1 'r2'",
+                                                                         "float =2 formula 'r3'",
+                                                                         "string 'шт. <1>'",
+                                                                         "'r9'",
+                                                                         "'r4'",
+                                                                         "'r5'",
+                                                                         "x11 ''",
+                                                                         "'r0'"};
+        QTest::newRow("empty values")
+            << 2 << QStringList{"note ''", "x2 ''", "covered", "''",     "''",  "string 'шт. <1>'",
+                                "'r9'",    "''",    "''",      "x11 ''", "'r0'"};
     }
 
     void dataRowCells()
