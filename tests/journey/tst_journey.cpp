@@ -41,7 +41,7 @@ QPoint modelItem(int index)
 }
 // The parameter grid: every list starts at x 590; rows 26 high with 15 between them, the
 // patina row only while the RAL palette is chosen.
-const int listLeft = 590;
+const int listLeft = 581;
 const int typeRow = 191, sectionsRow = 232, treatmentRow = 273;
 int connectionRow(bool patinaShown)
 {
@@ -765,7 +765,7 @@ void TestJourney::printProject()
     m_desktop.shot(QStringLiteral("print"));
     // With no printer on the system the dialog prints into a PDF file; its name field lies
     // right of "Вывод в файл:".
-    m_desktop.click(dialog.x() + 255, dialog.y() + 142);
+    m_desktop.click(dialog.x() + 255, dialog.y() + 123);
     m_desktop.key(QStringLiteral("ctrl+a BackSpace"));
     m_desktop.type(m_pdfPath, 40);
     m_desktop.key(QStringLiteral("Return"));
