@@ -1,5 +1,6 @@
 #include "kalvorapplication.h"
 
+#include "dialogplacement.h"
 #include "platform/shellopener.h"
 #include "projectfile.h"
 #include "projecthistory.h"
@@ -31,6 +32,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
+#include <QWindow>
 
 #include <cmath>
 #include <cstdlib>
@@ -66,8 +68,10 @@ KalvorApplication::KalvorApplication(QObject *parent)
     : QObject(parent),
       settings(new QSettings(QSettings::NativeFormat, QSettings::UserScope,
                              QStringLiteral("dornvik"), QStringLiteral("kalvor"), this)),
-      rates(new JCbrCurrency(this)), popupMenu(new QMenu), recovery(new RecoveryCopy(this))
+      rates(new JCbrCurrency(this)), popupMenu(new QMenu), recovery(new RecoveryCopy(this)),
+      placement(new DialogPlacement(this))
 {
+    QCoreApplication::instance()->installEventFilter(placement);
     QAction *copy = popupMenu->addAction(tr("Копировать"), this, &KalvorApplication::copyAction);
     copy->setShortcut(QKeySequence());
     // a lambda, not a slot: the scene's interface above stays as it is
@@ -173,6 +177,17 @@ void KalvorApplication::onUpdateReady(bool *update)
 void KalvorApplication::setMainWindow(QObject *mainWindow)
 {
     window = mainWindow;
+    placement->setMainWindow(qobject_cast<QWindow *>(mainWindow));
+}
+
+QRect KalvorApplication::workArea(QObject *window)
+{
+    return DialogPlacement::workArea(qobject_cast<QWindow *>(window));
+}
+
+void KalvorApplication::shapeWindow(QObject *window, QString picture)
+{
+    DialogPlacement::shapeWindow(qobject_cast<QWindow *>(window), picture);
 }
 
 bool KalvorApplication::leaveProject()

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlError>
+#include <QRect>
 #include <QString>
 #include <QVariant>
 
@@ -13,6 +14,7 @@ class QEventLoop;
 class QMenu;
 class QProgressDialog;
 class QSettings;
+class DialogPlacement;
 class JCbrCurrency;
 class RecoveryCopy;
 
@@ -104,6 +106,11 @@ public:
     // The copy left for that file (for any project with ""), once the user has chosen to bring
     // it back: {record, fileName, fileStamp}. Empty when there is none or the user gives it up.
     Q_INVOKABLE QVariantMap recoveredProject(QString filename);
+    // The free area of the screen that holds the window (without panels and docks), for a
+    // dialog to open inside.
+    Q_INVOKABLE QRect workArea(QObject *window);
+    // A dialog drawn on a picture with transparent parts is cut to the picture's shape.
+    Q_INVOKABLE void shapeWindow(QObject *window, QString picture);
 
     QProgressDialog *progressDialog() const { return progress; }
     QMenu *menu() const { return popupMenu; }
@@ -117,6 +124,7 @@ private:
     QString currentTableText;
     QAction *copyTable = nullptr;
     RecoveryCopy *recovery;
+    DialogPlacement *placement;
 
     QVariantMap withSupplier(const QVariantMap &record);
     // A project record as the scene's scripts take it.

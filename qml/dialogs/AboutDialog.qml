@@ -12,8 +12,9 @@ DialogFrame {
     }
 
     caption: "О программе"
-    width: 560
-    height: 360
+    designWidth: 560
+    designHeight: 360
+    enterButton: okButton
 
     Text {
         id: body
@@ -39,8 +40,6 @@ DialogFrame {
         anchors.horizontalCenter: parent.horizontalCenter
         text: "Ок"
         focus: true
-        Keys.onReturnPressed: dialog.close()
-        Keys.onEnterPressed: dialog.close()
         onClicked: dialog.close()
     }
 }

@@ -39,8 +39,10 @@ DialogFrame {
     }
 
     caption: "Реквизиты продавца"
-    width: 620
-    height: 440
+    designWidth: 620
+    designHeight: 440
+    enterButton: saveButton
+    escapeButton: cancelButton
 
     GridLayout {
         id: grid
@@ -59,7 +61,6 @@ DialogFrame {
             objectName: "sellerNameField"
             Layout.fillWidth: true
             Layout.minimumHeight: 28
-            onAccepted: dialog.accept()
         }
         WhiteLabel { text: "Адрес"; Layout.preferredWidth: 120 }
         InputField {
@@ -67,7 +68,6 @@ DialogFrame {
             objectName: "sellerAddressField"
             Layout.fillWidth: true
             Layout.minimumHeight: 28
-            onAccepted: dialog.accept()
         }
         WhiteLabel { text: "Телефон"; Layout.preferredWidth: 120 }
         InputField {
@@ -75,7 +75,6 @@ DialogFrame {
             objectName: "sellerPhoneField"
             Layout.fillWidth: true
             Layout.minimumHeight: 28
-            onAccepted: dialog.accept()
         }
         WhiteLabel { text: "E-mail"; Layout.preferredWidth: 120 }
         InputField {
@@ -83,7 +82,6 @@ DialogFrame {
             objectName: "sellerEmailField"
             Layout.fillWidth: true
             Layout.minimumHeight: 28
-            onAccepted: dialog.accept()
         }
         WhiteLabel { text: "Логотип"; Layout.preferredWidth: 120 }
         RowLayout {
@@ -95,8 +93,7 @@ DialogFrame {
                 objectName: "sellerLogoField"
                 Layout.fillWidth: true
                 Layout.minimumHeight: 28
-                onAccepted: dialog.accept()
-            }
+                }
             SmallButton {
                 objectName: "chooseLogoButton"
                 text: "Выбрать\u2026"
@@ -119,6 +116,8 @@ DialogFrame {
     }
 
     BlueButton {
+        id: saveButton
+
         objectName: "sellerSaveButton"
         width: 120
         anchors.bottom: parent.bottom
@@ -129,6 +128,8 @@ DialogFrame {
     }
 
     BlueButton {
+        id: cancelButton
+
         objectName: "sellerCancelButton"
         width: 120
         anchors.bottom: parent.bottom

@@ -90,8 +90,8 @@ DialogFrame {
     }
 
     caption: "Подбор радиатора по тепловой нагрузке"
-    width: 1000
-    height: 600
+    designWidth: 1000
+    designHeight: 600
 
     ListModel { id: results }
 

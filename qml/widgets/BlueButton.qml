@@ -13,10 +13,12 @@ Item {
 
     implicitWidth: caption.implicitWidth + 30
     implicitHeight: 30
-    // reached by Tab like any desktop button; Space presses it
+    // reached by Tab like any desktop button; Space and Enter press it
     activeFocusOnTab: enabled
 
     Keys.onSpacePressed: button.clicked()
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
 
     Fonts { id: fonts }
 

@@ -23,9 +23,21 @@ TextField {
         dropDown.visible = false;
     }
 
+    // The keyboard back in the text: the calendar took it inside the field's own focus scope,
+    // where giving the field the focus would give it to the hidden calendar again.
+    function backToTyping() {
+        for (var i = 0; i < children.length; ++i) {
+            if (children[i].passwordCharacter !== undefined) {
+                children[i].forceActiveFocus();
+                return;
+            }
+        }
+        field.forceActiveFocus();
+    }
+
     function pick(date) {
         field.text = Utils.dateToStr(date);
-        field.forceActiveFocus();
+        backToTyping();
         dropDown.visible = false;
     }
 
@@ -85,7 +97,7 @@ TextField {
         onVisibleChanged: if (visible) catcher.parent = field.windowItem()
         Keys.onEscapePressed: {
             dropDown.visible = false;
-            field.forceActiveFocus();
+            field.backToTyping();
         }
         Keys.onReturnPressed: field.pick(calendar.selectedDate)
         Keys.onEnterPressed: field.pick(calendar.selectedDate)
@@ -120,7 +132,7 @@ TextField {
                 return;
             }
             dropDown.visible = false;
-            field.forceActiveFocus();
+            field.backToTyping();
         }
     }
 }

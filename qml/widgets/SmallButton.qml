@@ -10,7 +10,14 @@ FieldBackground {
 
     implicitWidth: label.implicitWidth + 24
     implicitHeight: 26
-    border.color: area.containsMouse ? "#f57566" : "#c0c0c0"
+    // the selection blue marks the button that has the keyboard
+    border.color: activeFocus ? "#50a4d2" : (area.containsMouse ? "#f57566" : "#c0c0c0")
+    // reached by Tab like any desktop button; Space and Enter press it
+    activeFocusOnTab: enabled
+
+    Keys.onSpacePressed: button.clicked()
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
 
     Text {
         id: label

@@ -95,6 +95,9 @@ private slots:
             "writeRecoveryCopy(QVariant,QString,QString)",
             "dropRecoveryCopy()",
             "recoveredProject(QString)",
+            // where the frameless dialogs open, and their shape
+            "workArea(QObject*)",
+            "shapeWindow(QObject*,QString)",
         };
         const QMetaObject &mo = KalvorApplication::staticMetaObject;
         QStringList actual;

@@ -171,8 +171,8 @@ private slots:
         QCOMPARE(options.value("name").toString(), QStringLiteral("Anna"));
     }
 
-    // While the calendar is open, Escape closes only the calendar, and a press outside it
-    // closes it without pressing what lies beneath.
+    // While the calendar is open, Escape closes only the calendar and gives the keyboard back to
+    // the date's text; a press outside it closes it without pressing what lies beneath.
     void calendarTakesItsKeysAndPresses()
     {
         QVERIFY(click(item("new")));
@@ -184,6 +184,11 @@ private slots:
         key(dialog, Qt::Key_Escape);
         QTRY_VERIFY(!date->property("calendarShown").toBool());
         QVERIFY(dialog->isVisible());
+        // the keyboard is back in the date's text, not in the hidden calendar
+        key(dialog, Qt::Key_Home);
+        for (const char c : {'2', '9'})
+            QTest::keyClick(dialog, c);
+        QVERIFY(date->property("text").toString().startsWith(QLatin1String("29.")));
 
         QVERIFY(click(item("openerArea", dialog)));
         QTRY_VERIFY(date->property("calendarShown").toBool());
@@ -294,9 +299,10 @@ private slots:
         QVERIFY(!sections->property("down").toBool());
         QCOMPARE(sections->property("currentText").toString(), QStringLiteral("5"));
 
-        // the rows of the panel in order, the patina box while the RAL palette is chosen
-        const QStringList chain{"treatmentList", "ralList",    "patinaBox", "connectionList",
-                                "tempInBox",     "tempOutBox", "tempAirBox"};
+        // the rows of the panel in order, the sizing button beside the sections, the patina
+        // box while the RAL palette is chosen
+        const QStringList chain{"sizingButton",   "treatmentList", "ralList",    "patinaBox",
+                                "connectionList", "tempInBox",     "tempOutBox", "tempAirBox"};
         for (const QString &next : chain) {
             key(m_window, Qt::Key_Tab);
             auto *expected = item(next);
