@@ -8,12 +8,16 @@ Rectangle {
     // the menu bar's one font instance names the family, rather than one instance per button
     property string fontFamily: ""
     property string image: ""
+    // marked by the keys or the pointer
+    property bool highlighted: false
 
     signal clicked()
+    signal pointed()
+    signal left()
 
     width: 200
     height: 58
-    color: mouseArea.containsMouse ? "black" : "#3e4045"
+    color: highlighted || mouseArea.containsMouse ? "black" : "#3e4045"
 
     Image {
         x: 10
@@ -39,6 +43,8 @@ Rectangle {
 
         anchors.fill: parent
         hoverEnabled: true
+        onEntered: entry.pointed()
+        onExited: entry.left()
         onClicked: entry.clicked()
     }
 }
