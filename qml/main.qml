@@ -49,6 +49,8 @@ Window {
     readonly property real infoLeft: info ? info.x : sceneWidth
     // set once the start screen has shown complete
     property bool startShown: false
+    // Alt is held down (the host watches the key): the menu bar shows its letters
+    property bool altHeld: false
 
     // the answer to leaveProject()
     signal leaveAnswered(bool leave)
@@ -78,6 +80,8 @@ Window {
     function offerRecovery() { Main.offerRecovery(); }
     function sellerAccepted(details) { Dealer.sellerAccepted(details); }
     function sizingChosen(line) { Main.sizingChosen(line); }
+    // For the host: Alt pressed and let go alone, which takes the keyboard to the menu bar.
+    function menuKeyPressed() { menuBar.toggleKeys(); }
     // A part that a flow needs now: built at once, or finished at once when it is being built
     // in the background.
     function build(loader) {
@@ -161,6 +165,15 @@ Window {
         Main.needSaveChanged();
     }
     onFileNameChanged: updateTitle()
+    // The parameters take the keyboard when they show, built hidden behind the start screen as
+    // they are, unless the model menu has it, where the arrows go on choosing; hidden, they
+    // keep none, so that no key changes what cannot be seen.
+    onModelShownChanged: {
+        if (modelShown && !modelMenu.activeFocus)
+            mainPanelLoader.forceActiveFocus();
+        else if (!modelShown && mainPanelLoader.activeFocus)
+            contentItem.forceActiveFocus();
+    }
     onWidthChanged: fitScene()
     onHeightChanged: fitScene()
     onClosing: Main.windowClosing(close)
@@ -226,6 +239,7 @@ Window {
         z: 1025
         title: mainWindow.title
         currency: mainWindow.currency === 0 ? "_r" : "_e"
+        altHeld: mainWindow.altHeld
 
         onActionNewProject: Main.checkSaveAndRun(Main.newProject)
         onActionOpenProject: Main.checkSaveAndRun(Main.openProject)
@@ -284,6 +298,33 @@ Window {
         visible: false
 
         onSelectedItemChanged: Main.modelChosen(selectedItem)
+    }
+
+    Loader {
+        id: mainPanelLoader
+
+        anchors.top: menuBar.bottom
+        anchors.topMargin: 10
+        anchors.left: modelMenu.right
+        anchors.leftMargin: 10
+        anchors.right: parent.right
+        anchors.rightMargin: mainWindow.sceneWidth - mainWindow.infoLeft + 10
+        height: 400
+        z: 1024
+        visible: mainWindow.modelShown
+        active: false
+        asynchronous: true
+        source: "parts/MainPanelPart.qml"
+
+        Connections {
+            target: mainWindow.mainPanel
+
+            function onSampleChanged() {
+                if (mainWindow.info)
+                    mainWindow.info.image = mainWindow.mainPanel.sample;
+            }
+            function onSizingRequested() { Main.openSizing(); }
+        }
     }
 
     MouseArea {
@@ -375,35 +416,6 @@ Window {
         active: false
         asynchronous: true
         source: "parts/ResultPanelPart.qml"
-    }
-
-    Loader {
-        id: mainPanelLoader
-
-        anchors.top: menuBar.bottom
-        anchors.topMargin: 10
-        anchors.left: modelMenu.right
-        anchors.leftMargin: 10
-        anchors.right: parent.right
-        anchors.rightMargin: mainWindow.sceneWidth - mainWindow.infoLeft + 10
-        height: 400
-        z: 1024
-        visible: mainWindow.modelShown
-        // built hidden behind the start screen: it takes the keyboard only when it shows
-        focus: mainWindow.modelShown
-        active: false
-        asynchronous: true
-        source: "parts/MainPanelPart.qml"
-
-        Connections {
-            target: mainWindow.mainPanel
-
-            function onSampleChanged() {
-                if (mainWindow.info)
-                    mainWindow.info.image = mainWindow.mainPanel.sample;
-            }
-            function onSizingRequested() { Main.openSizing(); }
-        }
     }
 
     Loader {

@@ -24,6 +24,20 @@ Rectangle {
         return columns[i] || { x: 0, w: 0 };
     }
 
+    // A row that the keyboard reaches is scrolled wholly into view.
+    function showInView() {
+        for (var view = parent; view; view = view.parent) {
+            if (view.contentY === undefined || view.contentItem === undefined)
+                continue;
+            var top = mapToItem(view.contentItem, 0, 0).y;
+            if (top < view.contentY)
+                view.contentY = top;
+            else if (top + height > view.contentY + view.height)
+                view.contentY = top + height - view.height;
+            return;
+        }
+    }
+
     height: 150
     color: "transparent"
     border.color: borderColor
@@ -88,6 +102,8 @@ Rectangle {
         value: 1
         font.pointSize: 10
         activeFocusOnPress: false
+        activeFocusOnTab: true
+        onActiveFocusChanged: if (activeFocus) row.showInView()
     }
 
     BlueButton {
@@ -97,6 +113,7 @@ Rectangle {
         width: row.column(5).w - 20
         height: 30
         text: "Добавить"
+        onActiveFocusChanged: if (activeFocus) row.showInView()
         onClicked: row.add(amountBox.value)
     }
 }

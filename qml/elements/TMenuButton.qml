@@ -10,6 +10,8 @@ Rectangle {
     property bool isLastItem: false
     property bool selected: false
     property bool delim: true
+    // the model menu has the keyboard, and the arrows start here
+    property bool focusMarked: false
     // the menu's one font instance names the family, rather than one instance per button
     property string fontFamily: ""
 
@@ -54,6 +56,17 @@ Rectangle {
         visible: item.isLastItem
         source: item.selected ? "qrc:///img/tmenu/footer-s.png" : "qrc:///img/tmenu/footer.png"
         fillMode: Image.TileHorizontally
+    }
+
+    Rectangle {
+        objectName: "focusMark"
+        anchors.fill: parent
+        anchors.margins: 3
+        radius: 3
+        color: "transparent"
+        border.color: "white"
+        border.width: 1
+        visible: item.focusMarked
     }
 
     MouseArea {

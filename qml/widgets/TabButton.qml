@@ -1,17 +1,50 @@
 import QtQuick 2.5
 
-// A tab of the result panel: gray while selected, blue otherwise.
+// A tab of the result panel: gray while selected, blue otherwise. Reached by Tab; Space and
+// Enter select it, Left and Right select the tab beside it.
 Item {
     id: tab
 
     property string text: ""
     property bool selected: false
     readonly property string pieces: selected ? "graytab" : "bluetab"
+    // marks the tabs of one row for the arrows
+    readonly property bool isTab: true
 
     signal clicked()
 
+    // the tab beside this one in the row, in that direction
+    function neighbour(forward) {
+        var row = parent ? parent.children : [];
+        var at = -1;
+        for (var i = 0; i < row.length; ++i) {
+            if (row[i] === tab)
+                at = i;
+        }
+        for (var k = at + (forward ? 1 : -1); k >= 0 && k < row.length; k += forward ? 1 : -1) {
+            if (row[k].isTab === true && row[k].visible)
+                return row[k];
+        }
+        return null;
+    }
+
+    function selectBeside(forward) {
+        var next = neighbour(forward);
+        if (!next)
+            return;
+        next.forceActiveFocus();
+        next.clicked();
+    }
+
     implicitWidth: 250
     implicitHeight: 40
+    activeFocusOnTab: true
+
+    Keys.onSpacePressed: tab.clicked()
+    Keys.onReturnPressed: tab.clicked()
+    Keys.onEnterPressed: tab.clicked()
+    Keys.onLeftPressed: selectBeside(false)
+    Keys.onRightPressed: selectBeside(true)
 
     Item {
         id: face
@@ -55,6 +88,17 @@ Item {
             anchors.top: topPiece.bottom
             anchors.bottom: parent.bottom
             color: tab.selected ? "#4a4747" : "#33a1ce"
+        }
+
+        Rectangle {
+            objectName: "focusMark"
+            anchors.fill: parent
+            anchors.margins: 4
+            radius: 3
+            color: "transparent"
+            border.color: "white"
+            border.width: 1
+            visible: tab.activeFocus
         }
 
         Text {

@@ -81,7 +81,8 @@ FocusScope {
     Rectangle {
         anchors.fill: parent
         radius: height / 3
-        border.color: "#c0c0c0"
+        // the selection blue marks the box that has the keyboard
+        border.color: box.activeFocus ? "#50a4d2" : "#c0c0c0"
         antialiasing: true
         gradient: Gradient {
             GradientStop { position: 0; color: "#ffffff" }
