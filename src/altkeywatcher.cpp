@@ -24,7 +24,8 @@ bool AltKeyWatcher::eventFilter(QObject *watched, QEvent *event)
             m_alone = false;
         } else if (event->type() == QEvent::KeyPress && watched == m_window &&
                    !key->isAutoRepeat()) {
-            m_alone = key->modifiers() == Qt::AltModifier;
+            // the press of Alt itself may or may not carry Alt among its modifiers
+            m_alone = (key->modifiers() & ~Qt::AltModifier) == Qt::NoModifier;
             setHeld(true);
         }
         break;

@@ -1,9 +1,9 @@
 #ifndef DIALOGPLACEMENT_H
 #define DIALOGPLACEMENT_H
 
+#include <QDialog>
 #include <QObject>
 #include <QPointer>
-#include <QDialog>
 #include <QRect>
 #include <QWindow>
 

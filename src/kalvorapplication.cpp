@@ -1,5 +1,6 @@
 #include "kalvorapplication.h"
 
+#include "altkeywatcher.h"
 #include "dialogplacement.h"
 #include "platform/shellopener.h"
 #include "projectfile.h"
@@ -69,9 +70,10 @@ KalvorApplication::KalvorApplication(QObject *parent)
       settings(new QSettings(QSettings::NativeFormat, QSettings::UserScope,
                              QStringLiteral("dornvik"), QStringLiteral("kalvor"), this)),
       rates(new JCbrCurrency(this)), popupMenu(new QMenu), recovery(new RecoveryCopy(this)),
-      placement(new DialogPlacement(this))
+      placement(new DialogPlacement(this)), altKeys(new AltKeyWatcher(this))
 {
     QCoreApplication::instance()->installEventFilter(placement);
+    QCoreApplication::instance()->installEventFilter(altKeys);
     QAction *copy = popupMenu->addAction(tr("Копировать"), this, &KalvorApplication::copyAction);
     copy->setShortcut(QKeySequence());
     // a lambda, not a slot: the scene's interface above stays as it is
@@ -178,6 +180,7 @@ void KalvorApplication::setMainWindow(QObject *mainWindow)
 {
     window = mainWindow;
     placement->setMainWindow(qobject_cast<QWindow *>(mainWindow));
+    altKeys->watch(qobject_cast<QWindow *>(mainWindow));
 }
 
 QRect KalvorApplication::workArea(QObject *window)

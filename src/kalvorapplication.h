@@ -14,6 +14,7 @@ class QEventLoop;
 class QMenu;
 class QProgressDialog;
 class QSettings;
+class AltKeyWatcher;
 class DialogPlacement;
 class JCbrCurrency;
 class RecoveryCopy;
@@ -125,6 +126,7 @@ private:
     QAction *copyTable = nullptr;
     RecoveryCopy *recovery;
     DialogPlacement *placement;
+    AltKeyWatcher *altKeys;
 
     QVariantMap withSupplier(const QVariantMap &record);
     // A project record as the scene's scripts take it.
