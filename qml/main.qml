@@ -252,22 +252,33 @@ Window {
         onActionHelp: Dealer.help(index)
         onAddonsSelectedChanged: Main.addonsToggled(addonsSelected)
 
+        // The title bar above the buttons: it moves the window, and a double click maximises or
+        // restores it.
         MouseArea {
             id: dragStrip
 
             // the window manager moves the window, so snapping and tiling work
             property bool movedBySystem: false
+            // a press of the window manager's move does not come back as a double click
+            property double lastPress: 0
 
             objectName: "dragStrip"
             anchors.top: parent.top
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.rightMargin: 100
-            height: 15
+            height: 40
             cursorShape: mainWindow.visibility === Window.Maximized ? Qt.ArrowCursor
                          : (pressed ? Qt.ClosedHandCursor : Qt.OpenHandCursor)
             onPressed: {
                 movedBySystem = false;
+                var now = Date.now();
+                var second = now - lastPress <= Qt.styleHints.mouseDoubleClickInterval;
+                lastPress = second ? 0 : now;
+                if (second) {
+                    menuBar.toggleMaximized();
+                    return;
+                }
                 if (mainWindow.visibility === Window.Maximized)
                     return;
                 mainWindow.oldX = mouse.x;

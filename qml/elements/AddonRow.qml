@@ -49,10 +49,10 @@ Rectangle {
         y: row.cellTop
         width: row.column(0).w
         height: row.cellHeight
-        // an article has no blanks to wrap at and is wider than its column: break it anywhere
-        // rather than clip it
-        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-        text: row.entry.art || ""
+        // an article has no blanks and is wider than its column: it breaks after its hyphen,
+        // never inside one of its parts
+        wrapMode: Text.WordWrap
+        text: String(row.entry.art || "").replace(/-/g, "-\u200b")
     }
 
     Image {

@@ -127,6 +127,14 @@ Rectangle {
             button.press();
     }
 
+    // the maximise button's action, also the title bar's double click
+    function toggleMaximized() {
+        if (hostWindow.visibility === Window.Maximized)
+            hostWindow.showNormal();
+        else
+            hostWindow.showMaximized();
+    }
+
     function button(buttonId) {
         for (var i = 0; i < buttonRow.children.length; ++i) {
             if (buttonRow.children[i].objectName === buttonId)
@@ -192,10 +200,7 @@ Rectangle {
             x: 0
             image: "qrc:///img/windowmenu-button-min.png"
             tooltip: "Свернуть окно"
-            onClicked: {
-                menu.hostWindow.showMinimized();
-                maximizeButton.image = "qrc:///img/windowmenu-button-max.png";
-            }
+            onClicked: menu.hostWindow.showMinimized()
         }
 
         WindowButton {
@@ -203,17 +208,15 @@ Rectangle {
 
             objectName: "maximize"
             x: 35
-            image: "qrc:///img/windowmenu-button-norm.png"
-            tooltip: menu.hostWindow && menu.hostWindow.visibility === Window.Maximized
-                     ? "Восстановить размер окна" : "Развернуть окно"
+            readonly property bool maximized: menu.hostWindow !== null
+                                              && menu.hostWindow.visibility === Window.Maximized
+
+            // the picture says what a click does, as the tool tip does
+            image: maximized ? "qrc:///img/windowmenu-button-norm.png"
+                             : "qrc:///img/windowmenu-button-max.png"
+            tooltip: maximized ? "Восстановить размер окна" : "Развернуть окно"
             onClicked: {
-                if (menu.hostWindow.visibility === Window.Maximized) {
-                    menu.hostWindow.showNormal();
-                    image = "qrc:///img/windowmenu-button-max.png";
-                } else {
-                    menu.hostWindow.showMaximized();
-                    image = "qrc:///img/windowmenu-button-norm.png";
-                }
+                menu.toggleMaximized();
                 rest();
             }
         }

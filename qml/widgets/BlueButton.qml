@@ -31,6 +31,39 @@ Item {
         x: button.offset
         y: button.offset
 
+        // Each piece reaches a pixel under its neighbours, which are drawn over it: scaled by a
+        // fraction, pieces that only meet would leave light and dark seams between them.
+        Rectangle {
+            anchors.fill: parent
+            anchors.leftMargin: 5
+            anchors.rightMargin: 5
+            anchors.topMargin: 4
+            anchors.bottomMargin: 4
+            color: "#33a1ce"
+        }
+
+        Image {
+            anchors.left: leftCap.right
+            anchors.right: rightCap.left
+            anchors.leftMargin: -1
+            anchors.rightMargin: -1
+            anchors.top: parent.top
+            height: 5
+            source: "qrc:///img/bluebutton-top.png"
+            fillMode: Image.TileHorizontally
+        }
+
+        Image {
+            anchors.left: leftCap.right
+            anchors.right: rightCap.left
+            anchors.leftMargin: -1
+            anchors.rightMargin: -1
+            anchors.bottom: parent.bottom
+            height: 5
+            source: "qrc:///img/bluebutton-bottom.png"
+            fillMode: Image.TileHorizontally
+        }
+
         Image {
             id: leftCap
             x: 0
@@ -47,33 +80,6 @@ Item {
             height: parent.height
             source: "qrc:///img/bluebutton-right.png"
             fillMode: Image.Stretch
-        }
-
-        Image {
-            anchors.left: leftCap.right
-            anchors.right: rightCap.left
-            anchors.top: parent.top
-            height: 5
-            source: "qrc:///img/bluebutton-top.png"
-            fillMode: Image.TileHorizontally
-        }
-
-        Image {
-            anchors.left: leftCap.right
-            anchors.right: rightCap.left
-            anchors.bottom: parent.bottom
-            height: 5
-            source: "qrc:///img/bluebutton-bottom.png"
-            fillMode: Image.TileHorizontally
-        }
-
-        Rectangle {
-            anchors.fill: parent
-            anchors.leftMargin: 6
-            anchors.rightMargin: 6
-            anchors.topMargin: 5
-            anchors.bottomMargin: 5
-            color: "#33a1ce"
         }
 
         Text {

@@ -55,6 +55,31 @@ Item {
         x: area.pressed ? 1 : 0
         y: x
 
+        // each piece reaches a pixel under its neighbours, which are drawn over it, so that the
+        // tab shows no seams when the scene is scaled by a fraction
+        Rectangle {
+            anchors.left: leftPiece.right
+            anchors.right: rightPiece.left
+            anchors.leftMargin: -1
+            anchors.rightMargin: -1
+            anchors.top: topPiece.bottom
+            anchors.topMargin: -1
+            anchors.bottom: parent.bottom
+            color: tab.selected ? "#4a4747" : "#33a1ce"
+        }
+
+        Image {
+            id: topPiece
+
+            anchors.left: leftPiece.right
+            anchors.right: rightPiece.left
+            anchors.leftMargin: -1
+            anchors.rightMargin: -1
+            height: 5
+            source: "qrc:///img/" + tab.pieces + "-top.png"
+            fillMode: Image.TileHorizontally
+        }
+
         Image {
             id: leftPiece
 
@@ -70,24 +95,6 @@ Item {
             width: 6
             height: parent.height
             source: "qrc:///img/" + tab.pieces + "-right.png"
-        }
-
-        Image {
-            id: topPiece
-
-            anchors.left: leftPiece.right
-            anchors.right: rightPiece.left
-            height: 5
-            source: "qrc:///img/" + tab.pieces + "-top.png"
-            fillMode: Image.TileHorizontally
-        }
-
-        Rectangle {
-            anchors.left: leftPiece.right
-            anchors.right: rightPiece.left
-            anchors.top: topPiece.bottom
-            anchors.bottom: parent.bottom
-            color: tab.selected ? "#4a4747" : "#33a1ce"
         }
 
         Rectangle {

@@ -11,9 +11,10 @@ Text {
     Layout.preferredWidth: 100
     Layout.preferredHeight: 30
     Layout.minimumHeight: 24
-    Layout.alignment: Qt.AlignTop | Qt.AlignRight
+    // level with the field beside it
+    Layout.alignment: Qt.AlignVCenter | Qt.AlignRight
     horizontalAlignment: Text.AlignRight
-    verticalAlignment: Text.AlignBottom
+    verticalAlignment: Text.AlignVCenter
     color: "white"
     font.family: fonts.defFont
     font.bold: true
