@@ -5,6 +5,7 @@
 #include "platform/desktopscale.h"
 #include "platform/scenerenderer.h"
 #include "platform/terminationwatcher.h"
+#include "programstyle.h"
 #include "rates/jcbrcurrency.h"
 #include "settingsfile.h"
 #include "updater/qupdater.h"
@@ -105,6 +106,10 @@ int kalvorMain(int argc, char *argv[], const QUrl &mainScene)
     SceneRenderer::choose();
     auto *app = new QApplication(argc, argv);
     DesktopScale::clearPlatformHint();
+#ifndef Q_OS_WIN
+    // Windows draws its message boxes' icons itself, at the screen's own size.
+    QApplication::setStyle(new ProgramStyle);
+#endif
     // the picture of the desktop entry, for the task bar and the window switcher
     QIcon icon;
     for (const int size : {48, 128, 256})
