@@ -4,6 +4,7 @@ import "elements"
 import "dialogs"
 import "../js/main.js" as Main
 import "../js/dealer.js" as Dealer
+import "../js/palette.js" as Palette
 
 Window {
     id: mainWindow
@@ -518,8 +519,8 @@ Window {
         objectName: "stateHolder"
         anchors.fill: parent
         z: 4096
-        color: "transparent"
-        border.color: "#4a4747"
+        color: Palette.NONE
+        border.color: Palette.WINDOW_BORDER
         border.width: 1
 
         onStateChanged: mainWindow.buildFor(state)

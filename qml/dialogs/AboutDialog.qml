@@ -1,5 +1,6 @@
 import QtQuick 2.5
 import "../widgets"
+import "../../js/palette.js" as Palette
 
 // The program's version, where its exchange rates come from and on what terms it is used.
 DialogFrame {
@@ -26,7 +27,7 @@ DialogFrame {
         anchors.rightMargin: 20
         wrapMode: Text.Wrap
         lineHeight: 1.2
-        color: "white"
+        color: Palette.TEXT_ON_DARK
         font.family: "Arial"
         font.pointSize: 11
     }

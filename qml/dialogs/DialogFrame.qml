@@ -1,6 +1,7 @@
 import QtQuick 2.5
 import QtQuick.Window 2.13
 import ".."
+import "../../js/palette.js" as Palette
 
 // The frame of the program's frameless modal dialogs. It opens over the window that owns it,
 // inside the free area of that window's screen, scaled down as a whole where the area is smaller
@@ -72,7 +73,7 @@ Window {
     modality: Qt.ApplicationModal
     width: designWidth
     height: designHeight
-    color: "#3e4045"
+    color: Palette.SLATE
     visible: false
 
     // Keys come here when what has the keyboard leaves them: a field's Enter, any Escape. A
@@ -92,8 +93,8 @@ Window {
         Rectangle {
             anchors.fill: parent
             visible: dialog.ground === ""
-            color: "#3e4045"
-            border.color: "#f57566"
+            color: Palette.SLATE
+            border.color: Palette.CORAL
             border.width: 2
 
             Rectangle {
@@ -101,7 +102,7 @@ Window {
                 y: 55
                 width: parent.width - 60
                 height: 2
-                color: "#f57566"
+                color: Palette.CORAL
             }
         }
 
@@ -125,7 +126,7 @@ Window {
             height: 30
             horizontalAlignment: Text.AlignHCenter
             text: dialog.caption
-            color: "#ffffff"
+            color: Palette.TEXT_ON_DARK
             font.family: "Arial"
             font.bold: true
             font.pointSize: dialog.captionPointSize

@@ -2,6 +2,7 @@ import QtQuick 2.9
 import QtQuick.Layouts 1.1
 import ".."
 import "../widgets"
+import "../../js/palette.js" as Palette
 
 // One-field text prompt; the caller reads the text as it likes.
 DialogFrame {
@@ -37,7 +38,7 @@ DialogFrame {
     ground: "qrc:///img/inputdialog-ground.png"
     captionTop: 60
     // the plaque's own outline, where the cut-out corners meet the window's edge
-    color: "#26282b"
+    color: Palette.PLAQUE_OUTLINE
     enterButton: okButton
     escapeButton: cancelButton
 

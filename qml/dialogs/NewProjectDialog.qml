@@ -5,6 +5,7 @@ import QtQuick.Layouts 1.1
 import ".."
 import "../widgets"
 import "../../js/utils.js" as Utils
+import "../../js/palette.js" as Palette
 
 // Heading data of a new project: title, number, date and the client.
 DialogFrame {
@@ -44,7 +45,7 @@ DialogFrame {
     designWidth: 568
     designHeight: 532
     ground: "qrc:///img/newproject-ground.png"
-    color: "#F6F4EE"
+    color: Palette.PAPER
     enterButton: createButton
     escapeButton: cancelButton
 
@@ -92,9 +93,9 @@ DialogFrame {
             font.pointSize: 11
             style: SpinBoxStyle {
                 padding.left: 10
-                textColor: "black"
-                selectionColor: "transparent"
-                selectedTextColor: "black"
+                textColor: Palette.TEXT_ON_LIGHT
+                selectionColor: Palette.NONE
+                selectedTextColor: Palette.TEXT_ON_LIGHT
                 horizontalAlignment: Qt.AlignLeft
                 background: FieldBackground {
                     implicitWidth: 100

@@ -2,6 +2,7 @@ import QtQuick 2.5
 import QtQuick.Layouts 1.1
 import ".."
 import "../widgets"
+import "../../js/palette.js" as Palette
 
 // The seller's own details for the quotes: with them the print and the spreadsheet name the
 // seller as the supplier and show the seller's logo; with every field empty the maker's stay.
@@ -110,7 +111,7 @@ DialogFrame {
         anchors.leftMargin: 20
         wrapMode: Text.Wrap
         text: "С пустыми полями в печати и в таблице остаются реквизиты и баннер производителя."
-        color: "lightgray"
+        color: Palette.TEXT_MUTED
         font.family: "Arial"
         font.pointSize: 10
     }

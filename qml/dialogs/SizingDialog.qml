@@ -5,6 +5,7 @@ import ".."
 import "../widgets"
 import "../../js/sizing.js" as Sizing
 import "../../js/utils.js" as Utils
+import "../../js/palette.js" as Palette
 
 // Radiators sized for a room's heat load: the fewest sections of every model and type that
 // reach the required output at the parameter panel's temperatures, connection and colour.
@@ -127,7 +128,7 @@ DialogFrame {
                   + dialog.values.tempAir + " \u00b0\u0421, подключение "
                   + (dialog.values.connectionType == 1 ? "3/4\u2033" : "1/2\u2033")
                   + ", отделка и цвет как в параметрах"
-            color: "lightgray"
+            color: Palette.TEXT_MUTED
             wrapMode: Text.Wrap
             font.family: "Arial"
             font.pointSize: 10
@@ -143,7 +144,7 @@ DialogFrame {
         width: parent.width
         height: 20
         text: dialog.message
-        color: "#fff580"
+        color: Palette.TEXT_HIGHLIGHT
         font.family: "Arial"
         font.bold: true
         font.pointSize: 10
@@ -168,7 +169,7 @@ DialogFrame {
         rowDelegate: Rectangle {
             objectName: "sizingRow" + styleData.row
             height: 22
-            color: styleData.selected ? "#33a1ce" : (styleData.alternate ? "#f2f2f2" : "#ffffff")
+            color: styleData.selected ? Palette.BUTTON_BLUE : (styleData.alternate ? Palette.TABLE_ROW_ALTERNATE : Palette.TABLE_ROW)
         }
 
         TableViewColumn { role: "modelText"; title: "Модель"; width: 110 }
@@ -193,7 +194,7 @@ DialogFrame {
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             text: "Двойной щелчок или Enter — в параметры; Esc — закрыть"
-            color: "lightgray"
+            color: Palette.TEXT_MUTED
             font.family: "Arial"
             font.pointSize: 9
         }

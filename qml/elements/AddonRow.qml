@@ -1,5 +1,6 @@
 import QtQuick 2.5
 import "../widgets"
+import "../../js/palette.js" as Palette
 
 // One catalogue entry: article, picture, description, price, amount box and add button.
 // Cells take their place from the column heads (`columns`: x and width of each).
@@ -9,7 +10,7 @@ Rectangle {
     property var entry: ({})
     property var columns: []
     property string priceText: ""
-    property color borderColor: "lightgray"
+    property color borderColor: Palette.GRID_LINE
     property alias amount: amountBox.value
     readonly property int cellTop: 15
     readonly property int cellHeight: height - 2 * cellTop
@@ -39,7 +40,7 @@ Rectangle {
     }
 
     height: 150
-    color: "transparent"
+    color: Palette.NONE
     border.color: borderColor
     border.width: 1
 

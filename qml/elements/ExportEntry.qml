@@ -1,4 +1,5 @@
 import QtQuick 2.5
+import "../../js/palette.js" as Palette
 
 // One target of the export drop-down.
 Rectangle {
@@ -17,7 +18,7 @@ Rectangle {
 
     width: 200
     height: 58
-    color: highlighted || mouseArea.containsMouse ? "black" : "#3e4045"
+    color: highlighted || mouseArea.containsMouse ? Palette.MENU_PRESSED : Palette.SLATE
 
     Image {
         x: 10
@@ -32,7 +33,7 @@ Rectangle {
         verticalAlignment: Text.AlignVCenter
         clip: true
         text: entry.text
-        color: "white"
+        color: Palette.TEXT_ON_DARK
         font.family: entry.fontFamily
         font.bold: true
         font.pointSize: 12

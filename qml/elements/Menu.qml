@@ -1,6 +1,7 @@
 import QtQuick 2.9
 import QtQuick.Window 2.2
 import ".."
+import "../../js/palette.js" as Palette
 
 // The menu bar: window title, window buttons and the row of project actions. On the keyboard
 // as on a desktop's menu bar: Alt with a button's underlined letter presses it (or opens its
@@ -154,7 +155,7 @@ Rectangle {
 
     width: parent ? parent.width : 0
     height: 120
-    color: "#3e4045"
+    color: Palette.SLATE
 
     Fonts { id: fonts }
 
@@ -178,7 +179,7 @@ Rectangle {
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
         text: menu.title
-        color: "lightgray"
+        color: Palette.TEXT_MUTED
         font.family: fonts.fontBanderaProBold
         font.bold: true
         font.italic: false

@@ -1,5 +1,6 @@
 import QtQuick 2.5
 import "../widgets"
+import "../../js/palette.js" as Palette
 
 // Icon button of the menu bar with its caption; optionally checkable. It takes the keyboard by
 // Tab, or from the menu bar's keys: Space and Enter press it (or open its drop-down), Down opens
@@ -115,7 +116,7 @@ Item {
         height: button.height
         x: button.offset
         y: button.offset
-        color: button.checked ? "black" : "transparent"
+        color: button.checked ? Palette.MENU_PRESSED : Palette.NONE
 
         Image {
             id: icon
@@ -136,7 +137,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             textFormat: button.showMnemonic ? Text.StyledText : Text.PlainText
             text: button.showMnemonic ? button.markedCaption() : button.text
-            color: button.enabled ? "white" : "gray"
+            color: button.enabled ? Palette.TEXT_ON_DARK : Palette.TEXT_DISABLED
             font.family: button.fontFamily
             font.bold: true
             font.pointSize: 12
@@ -150,8 +151,8 @@ Item {
         width: button.width - 4
         height: button.height - 4
         radius: 3
-        color: "transparent"
-        border.color: "white"
+        color: Palette.NONE
+        border.color: Palette.FOCUS_MARK
         border.width: 1
         visible: button.activeFocus
     }
@@ -189,7 +190,7 @@ Item {
         y: button.height - height - 2 + button.offset
         visible: button.split
         text: "\u25be"
-        color: button.enabled ? "white" : "gray"
+        color: button.enabled ? Palette.TEXT_ON_DARK : Palette.TEXT_DISABLED
         font.pointSize: 14
     }
 

@@ -3,6 +3,7 @@ import QtQuick.Controls 1.4
 import QtQuick.Controls.Styles 1.4
 import ".."
 import "../../js/common.js" as Common
+import "../../js/palette.js" as Palette
 
 // The vertical list of radiator models; holds the current selection. Reached by Tab, it takes
 // the arrows: Up and Down choose the model above or below at once, as a click does.
@@ -95,7 +96,7 @@ ScrollView {
                 anchors.fill: parent
                 anchors.leftMargin: 1
                 anchors.rightMargin: 1
-                color: "#f58c7d"
+                color: Palette.CORAL_LIGHT
                 radius: 5
             }
         }

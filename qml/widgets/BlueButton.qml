@@ -1,5 +1,6 @@
 import QtQuick 2.5
 import ".."
+import "../../js/palette.js" as Palette
 
 // The push button of the interface, drawn from picture pieces.
 Item {
@@ -39,7 +40,7 @@ Item {
             anchors.rightMargin: 5
             anchors.topMargin: 4
             anchors.bottomMargin: 4
-            color: "#33a1ce"
+            color: Palette.BUTTON_BLUE
         }
 
         Image {
@@ -91,7 +92,7 @@ Item {
             font.family: fonts.fontRobotoBlack
             font.weight: Font.Black
             font.pointSize: 12
-            color: button.enabled ? "white" : "lightgray"
+            color: button.enabled ? Palette.TEXT_ON_DARK : Palette.TEXT_MUTED
         }
 
         Rectangle {
@@ -99,8 +100,8 @@ Item {
             anchors.fill: parent
             anchors.margins: 3
             radius: 3
-            color: "transparent"
-            border.color: "white"
+            color: Palette.NONE
+            border.color: Palette.FOCUS_MARK
             border.width: 1
             visible: button.activeFocus
         }

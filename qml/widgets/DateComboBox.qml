@@ -3,6 +3,7 @@ import QtQuick.Controls 1.4
 import QtQuick.Controls.Styles 1.4
 import ".."
 import "../../js/utils.js" as Utils
+import "../../js/palette.js" as Palette
 
 // Date field "dd.MM.yyyy" with a calendar drop-down.
 TextField {
@@ -57,7 +58,7 @@ TextField {
     style: TextFieldStyle {
         padding.left: 10
         padding.right: 30
-        textColor: "black"
+        textColor: Palette.TEXT_ON_LIGHT
         background: FieldBackground {
             implicitWidth: 130
             implicitHeight: 28

@@ -1,4 +1,5 @@
 import QtQuick 2.5
+import "../../js/palette.js" as Palette
 
 // A tab of the result panel: gray while selected, blue otherwise. Reached by Tab; Space and
 // Enter select it, Left and Right select the tab beside it.
@@ -65,7 +66,7 @@ Item {
             anchors.top: topPiece.bottom
             anchors.topMargin: -1
             anchors.bottom: parent.bottom
-            color: tab.selected ? "#4a4747" : "#33a1ce"
+            color: tab.selected ? Palette.PANEL_DARK : Palette.BUTTON_BLUE
         }
 
         Image {
@@ -102,8 +103,8 @@ Item {
             anchors.fill: parent
             anchors.margins: 4
             radius: 3
-            color: "transparent"
-            border.color: "white"
+            color: Palette.NONE
+            border.color: Palette.FOCUS_MARK
             border.width: 1
             visible: tab.activeFocus
         }
@@ -112,7 +113,7 @@ Item {
             objectName: "caption"
             anchors.centerIn: parent
             text: tab.text
-            color: "white"
+            color: Palette.TEXT_ON_DARK
             font.family: "Vollkorn"
             font.weight: Font.DemiBold
             font.pointSize: 12

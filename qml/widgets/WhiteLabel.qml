@@ -1,6 +1,7 @@
 import QtQuick 2.5
 import QtQuick.Layouts 1.1
 import ".."
+import "../../js/palette.js" as Palette
 
 // Field label of the dialogs.
 Text {
@@ -15,7 +16,7 @@ Text {
     Layout.alignment: Qt.AlignVCenter | Qt.AlignRight
     horizontalAlignment: Text.AlignRight
     verticalAlignment: Text.AlignVCenter
-    color: "white"
+    color: Palette.TEXT_ON_DARK
     font.family: fonts.defFont
     font.bold: true
     font.pointSize: 12
