@@ -43,6 +43,12 @@ private slots:
 
 private:
     void startProgram(const Desktop &desktop);
+    // A screen of that size and density (0: none named) with the program on it.
+    void startOnScreen(Desktop &desktop, const QSize &screen, int dpi);
+    // The first model chosen: the add button at the bottom of the scene shows.
+    static void chooseFirstModel(const Desktop &desktop, const QRect &window);
+    // The row's tag as a part of a file name.
+    static QString shotTag();
     // Where a point of the scene lies on the screen, for the window at `window`.
     static QPoint onScreen(const QRect &window, const QPoint &scenePoint);
 
@@ -123,6 +129,31 @@ void TestDesktopScreens::startProgram(const Desktop &desktop)
     QTRY_VERIFY_WITH_TIMEOUT(!X11Windows::findViewable(QStringLiteral("kalvor")), 30000);
 }
 
+void TestDesktopScreens::startOnScreen(Desktop &desktop, const QSize &screen, int dpi)
+{
+    QVERIFY(desktop.start(screen));
+    if (dpi > 0)
+        desktop.setResources("Xft.dpi:\t" + QByteArray::number(dpi) + '\n');
+    STEP(startProgram(desktop));
+}
+
+void TestDesktopScreens::chooseFirstModel(const Desktop &desktop, const QRect &window)
+{
+    const QPoint modelAt = onScreen(window, firstModel);
+    desktop.click(modelAt.x(), modelAt.y());
+    QTRY_VERIFY_WITH_TIMEOUT(desktop.grab(QRect(onScreen(window, addResultsButton), QSize(1, 1)))
+                                     .pixelColor(0, 0)
+                                     .blue() > 150,
+                             10000);
+}
+
+QString TestDesktopScreens::shotTag()
+{
+    return QString::fromLatin1(QTest::currentDataTag())
+        .replace(QLatin1Char(' '), QLatin1Char('-'))
+        .remove(QLatin1Char('%'));
+}
+
 void TestDesktopScreens::everyControlWithinTheScreen_data()
 {
     QTest::addColumn<QSize>("screen");
@@ -138,11 +169,8 @@ void TestDesktopScreens::everyControlWithinTheScreen()
     QFETCH(QSize, screen);
     QFETCH(int, dpi);
     Desktop desktop;
-    QVERIFY(desktop.start(screen));
-    if (dpi > 0)
-        desktop.setResources("Xft.dpi:\t" + QByteArray::number(dpi) + '\n');
-    STEP(startProgram(desktop));
-    const QString row = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
+    STEP(startOnScreen(desktop, screen, dpi));
+    const QString row = shotTag();
     desktop.shot(QStringLiteral("start-") + row);
 
     // inside the screen, the scene whole and in its own proportions
@@ -170,12 +198,7 @@ void TestDesktopScreens::everyControlWithinTheScreen()
     desktop.shot(QStringLiteral("new-project-") + row);
     desktop.key(QStringLiteral("Return"));
     QTRY_VERIFY_WITH_TIMEOUT(desktop.hasWindow(projectTitle), 10000);
-    const QPoint modelAt = onScreen(window, firstModel);
-    desktop.click(modelAt.x(), modelAt.y());
-    QTRY_VERIFY_WITH_TIMEOUT(desktop.grab(QRect(onScreen(window, addResultsButton), QSize(1, 1)))
-                                     .pixelColor(0, 0)
-                                     .blue() > 150,
-                             10000);
+    STEP(chooseFirstModel(desktop, window));
     const QPoint addAt = onScreen(window, addResultsButton);
     desktop.click(addAt.x(), addAt.y());
     QTRY_VERIFY_WITH_TIMEOUT(desktop.hasWindow(projectTitle + QLatin1Char('*')), 10000);
@@ -239,12 +262,8 @@ void TestDesktopScreens::everyDialogWithinTheScreen()
     QFETCH(QSize, screen);
     QFETCH(int, dpi);
     Desktop desktop;
-    QVERIFY(desktop.start(screen));
-    desktop.setResources("Xft.dpi:\t" + QByteArray::number(dpi) + '\n');
-    STEP(startProgram(desktop));
-    const QString row = QString::fromLatin1(QTest::currentDataTag())
-                            .replace(QLatin1Char(' '), QLatin1Char('-'))
-                            .remove(QLatin1Char('%'));
+    STEP(startOnScreen(desktop, screen, dpi));
+    const QString row = shotTag();
     const QRect screenArea(QPoint(0, 0), screen);
     const QRect window = desktop.window(programTitle);
     QVERIFY(screenArea.contains(window));
@@ -284,12 +303,7 @@ void TestDesktopScreens::everyDialogWithinTheScreen()
                QStringLiteral("Return")));
 
     // the sizing dialog beside the sections of a chosen model
-    const QPoint modelAt = onScreen(window, firstModel);
-    desktop.click(modelAt.x(), modelAt.y());
-    QTRY_VERIFY_WITH_TIMEOUT(desktop.grab(QRect(onScreen(window, addResultsButton), QSize(1, 1)))
-                                     .pixelColor(0, 0)
-                                     .blue() > 150,
-                             10000);
+    STEP(chooseFirstModel(desktop, window));
     const QPoint sizingAt = onScreen(window, sizingButton);
     desktop.click(sizingAt.x(), sizingAt.y());
     STEP(check(dialogName, QStringLiteral("dialog-sizing"), QStringLiteral("Escape")));
