@@ -260,8 +260,6 @@ Window {
 
             // the window manager moves the window, so snapping and tiling work
             property bool movedBySystem: false
-            // a press of the window manager's move does not come back as a double click
-            property double lastPress: 0
 
             objectName: "dragStrip"
             anchors.top: parent.top
@@ -273,28 +271,20 @@ Window {
                          : (pressed ? Qt.ClosedHandCursor : Qt.OpenHandCursor)
             onPressed: {
                 movedBySystem = false;
-                var now = Date.now();
-                var second = now - lastPress <= Qt.styleHints.mouseDoubleClickInterval;
-                lastPress = second ? 0 : now;
-                if (second) {
-                    menuBar.toggleMaximized();
-                    return;
-                }
-                if (mainWindow.visibility === Window.Maximized)
-                    return;
                 mainWindow.oldX = mouse.x;
                 mainWindow.oldY = mouse.y;
-                movedBySystem = mainWindow.startSystemMove();
+                if (mainWindow.visibility !== Window.Maximized)
+                    movedBySystem = mainWindow.startSystemMove();
             }
+            onDoubleClicked: menuBar.toggleMaximized()
             // Without a window manager that moves windows, the strip moves the window itself;
             // it moves with the window, so the pressed position stays the reference.
             onPositionChanged: {
-                if (movedBySystem || mainWindow.visibility === Window.Maximized)
+                if (movedBySystem || !pressed || !(mouse.buttons & Qt.LeftButton)
+                        || mainWindow.visibility === Window.Maximized)
                     return;
-                if (pressed && (mouse.buttons & Qt.LeftButton)) {
-                    mainWindow.x += (mouse.x - mainWindow.oldX) * mainWindow.sceneScale;
-                    mainWindow.y += (mouse.y - mainWindow.oldY) * mainWindow.sceneScale;
-                }
+                mainWindow.x += (mouse.x - mainWindow.oldX) * mainWindow.sceneScale;
+                mainWindow.y += (mouse.y - mainWindow.oldY) * mainWindow.sceneScale;
             }
         }
     }
