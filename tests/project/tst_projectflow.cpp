@@ -740,16 +740,21 @@ private slots:
             QVERIFY(left.write(record, path, QString()));
         }
         QString question;
-        QScopedPointer<ModalAnswerer> answers(ModalAnswerer::answerEach(
-            {[&](QWidget *w) { ModalAnswerer::answerFileDialog(w, path); },
-             [&](QWidget *w) {
-                 if (auto *box = qobject_cast<QMessageBox *>(w))
-                     question = box->text() + QLatin1Char('\n') + box->informativeText();
-                 ModalAnswerer::clickButton(restore ? QMessageBox::Yes : QMessageBox::No)(w);
-             }}));
+        QList<ModalAnswerer::Handler> steps{
+            [&](QWidget *w) { ModalAnswerer::answerFileDialog(w, path); },
+            [&](QWidget *w) {
+                if (auto *box = qobject_cast<QMessageBox *>(w))
+                    question = box->text() + QLatin1Char('\n') + box->informativeText();
+                ModalAnswerer::clickButton(restore ? QMessageBox::Yes : QMessageBox::No)(w);
+            }};
+        // given up, the file's own error box follows: left open for the test to read
+        if (!restore)
+            steps << [](QWidget *) {};
+        QScopedPointer<ModalAnswerer> answers(ModalAnswerer::answerEach(steps));
         QVERIFY(click(item("open")));
-        QTRY_COMPARE(answers->seen().size(), 2);
-        QCOMPARE(answers->seen().last(), QStringLiteral("Несохраненный проект"));
+        // given up, the file's own error box may already have come and been closed
+        QTRY_VERIFY(answers->seen().size() >= 2);
+        QCOMPARE(answers->seen().at(1), QStringLiteral("Несохраненный проект"));
         QVERIFY2(
             question.startsWith(QStringLiteral("Восстановить несохраненный проект?\n«Дача №5»")),
             qPrintable(question));
