@@ -18,8 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static QTemporaryDir dir;
     if (size < 1)
         return 0;
-    const QString text =
-        QString::fromUtf8(reinterpret_cast<const char *>(data) + 1, int(size) - 1);
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data) + 1, int(size) - 1);
     const QStringList parts = text.split(QLatin1Char('\x01'));
 
     QVariantMap record;
@@ -31,7 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             return 0;
         file.write(text.toUtf8());
         file.close();
-        record = {{"title", "{$name}"}, {"name", "<b>&amp;</b>"}, {"total", "1 234.0"},
+        record = {{"title", "{$name}"},
+                  {"name", "<b>&amp;</b>"},
+                  {"total", "1 234.0"},
                   {"spec", QVariantList{QVariantMap{{"articul", "A"}, {"caption", "x\ny"}},
                                         QVariantMap{{"title", "row"}}}}};
     } else {

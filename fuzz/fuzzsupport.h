@@ -5,8 +5,8 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <cstdint>
 #include <cstring>
 

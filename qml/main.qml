@@ -4,6 +4,7 @@ import "elements"
 import "dialogs"
 import "../js/main.js" as Main
 import "../js/dealer.js" as Dealer
+import "../js/palette.js" as Palette
 
 Window {
     id: mainWindow
@@ -51,6 +52,8 @@ Window {
     readonly property real infoLeft: info ? info.x : sceneWidth
     // set once the start screen has shown complete
     property bool startShown: false
+    // Alt is held down (the host watches the key): the menu bar shows its letters
+    property bool altHeld: false
 
     // the answer to leaveProject()
     signal leaveAnswered(bool leave)
@@ -84,6 +87,8 @@ Window {
     function offerRecovery() { Main.offerRecovery(); }
     function sellerAccepted(details) { Dealer.sellerAccepted(details); }
     function sizingChosen(line) { Main.sizingChosen(line); }
+    // For the host: Alt pressed and let go alone, which takes the keyboard to the menu bar.
+    function menuKeyPressed() { menuBar.toggleKeys(); }
     // A part that a flow needs now: built at once, or finished at once when it is being built
     // in the background.
     function build(loader) {
@@ -168,6 +173,15 @@ Window {
         Main.needSaveChanged();
     }
     onFileNameChanged: updateTitle()
+    // The parameters take the keyboard when they show, built hidden behind the start screen as
+    // they are, unless the model menu has it, where the arrows go on choosing; hidden, they
+    // keep none, so that no key changes what cannot be seen.
+    onModelShownChanged: {
+        if (modelShown && !modelMenu.activeFocus)
+            mainPanelLoader.forceActiveFocus();
+        else if (!modelShown && mainPanelLoader.activeFocus)
+            contentItem.forceActiveFocus();
+    }
     onWidthChanged: fitScene()
     onHeightChanged: fitScene()
     onClosing: Main.windowClosing(close)
@@ -234,6 +248,7 @@ Window {
         title: mainWindow.title
         currency: mainWindow.currency === 0 ? "_r" : "_e"
         hasProject: mainWindow.hasProject
+        altHeld: mainWindow.altHeld
 
         onActionNewProject: Main.checkSaveAndRun(Main.newProject)
         onActionProjectProperties: Main.projectProperties()
@@ -249,6 +264,8 @@ Window {
         onActionHelp: Dealer.help(index)
         onAddonsSelectedChanged: Main.addonsToggled(addonsSelected)
 
+        // The title bar above the buttons: it moves the window, and a double click maximises or
+        // restores it.
         MouseArea {
             id: dragStrip
 
@@ -260,26 +277,25 @@ Window {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.rightMargin: 100
-            height: 15
+            height: 40
             cursorShape: mainWindow.visibility === Window.Maximized ? Qt.ArrowCursor
                          : (pressed ? Qt.ClosedHandCursor : Qt.OpenHandCursor)
             onPressed: {
                 movedBySystem = false;
-                if (mainWindow.visibility === Window.Maximized)
-                    return;
                 mainWindow.oldX = mouse.x;
                 mainWindow.oldY = mouse.y;
-                movedBySystem = mainWindow.startSystemMove();
+                if (mainWindow.visibility !== Window.Maximized)
+                    movedBySystem = mainWindow.startSystemMove();
             }
+            onDoubleClicked: menuBar.toggleMaximized()
             // Without a window manager that moves windows, the strip moves the window itself;
             // it moves with the window, so the pressed position stays the reference.
             onPositionChanged: {
-                if (movedBySystem || mainWindow.visibility === Window.Maximized)
+                if (movedBySystem || !pressed || !(mouse.buttons & Qt.LeftButton)
+                        || mainWindow.visibility === Window.Maximized)
                     return;
-                if (pressed && (mouse.buttons & Qt.LeftButton)) {
-                    mainWindow.x += (mouse.x - mainWindow.oldX) * mainWindow.sceneScale;
-                    mainWindow.y += (mouse.y - mainWindow.oldY) * mainWindow.sceneScale;
-                }
+                mainWindow.x += (mouse.x - mainWindow.oldX) * mainWindow.sceneScale;
+                mainWindow.y += (mouse.y - mainWindow.oldY) * mainWindow.sceneScale;
             }
         }
     }
@@ -295,6 +311,33 @@ Window {
         visible: false
 
         onSelectedItemChanged: Main.modelChosen(selectedItem)
+    }
+
+    Loader {
+        id: mainPanelLoader
+
+        anchors.top: menuBar.bottom
+        anchors.topMargin: 10
+        anchors.left: modelMenu.right
+        anchors.leftMargin: 10
+        anchors.right: parent.right
+        anchors.rightMargin: mainWindow.sceneWidth - mainWindow.infoLeft + 10
+        height: 400
+        z: 1024
+        visible: mainWindow.modelShown
+        active: false
+        asynchronous: true
+        source: "parts/MainPanelPart.qml"
+
+        Connections {
+            target: mainWindow.mainPanel
+
+            function onSampleChanged() {
+                if (mainWindow.info)
+                    mainWindow.info.image = mainWindow.mainPanel.sample;
+            }
+            function onSizingRequested() { Main.openSizing(); }
+        }
     }
 
     MouseArea {
@@ -388,35 +431,6 @@ Window {
         active: false
         asynchronous: true
         source: "parts/ResultPanelPart.qml"
-    }
-
-    Loader {
-        id: mainPanelLoader
-
-        anchors.top: menuBar.bottom
-        anchors.topMargin: 10
-        anchors.left: modelMenu.right
-        anchors.leftMargin: 10
-        anchors.right: parent.right
-        anchors.rightMargin: mainWindow.sceneWidth - mainWindow.infoLeft + 10
-        height: 400
-        z: 1024
-        visible: mainWindow.modelShown
-        // built hidden behind the start screen: it takes the keyboard only when it shows
-        focus: mainWindow.modelShown
-        active: false
-        asynchronous: true
-        source: "parts/MainPanelPart.qml"
-
-        Connections {
-            target: mainWindow.mainPanel
-
-            function onSampleChanged() {
-                if (mainWindow.info)
-                    mainWindow.info.image = mainWindow.mainPanel.sample;
-            }
-            function onSizingRequested() { Main.openSizing(); }
-        }
     }
 
     Loader {
@@ -515,8 +529,8 @@ Window {
         objectName: "stateHolder"
         anchors.fill: parent
         z: 4096
-        color: "transparent"
-        border.color: "#4a4747"
+        color: Palette.NONE
+        border.color: Palette.WINDOW_BORDER
         border.width: 1
 
         onStateChanged: mainWindow.buildFor(state)

@@ -1,5 +1,7 @@
 #include "kalvorapplication.h"
 
+#include "altkeywatcher.h"
+#include "dialogplacement.h"
 #include "openfailure.h"
 #include "platform/mailsender.h"
 #include "platform/shellopener.h"
@@ -33,6 +35,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
+#include <QWindow>
 
 #include <cmath>
 #include <cstdlib>
@@ -68,9 +71,12 @@ KalvorApplication::KalvorApplication(QObject *parent)
     : QObject(parent),
       settings(new QSettings(QSettings::NativeFormat, QSettings::UserScope,
                              QStringLiteral("dornvik"), QStringLiteral("kalvor"), this)),
-      rates(new JCbrCurrency(this)), popupMenu(new QMenu), recovery(new RecoveryCopy(this))
+      rates(new JCbrCurrency(this)), popupMenu(new QMenu), recovery(new RecoveryCopy(this)),
+      placement(new DialogPlacement(this)), altKeys(new AltKeyWatcher(this))
 {
     OpenFailure::install();
+    QCoreApplication::instance()->installEventFilter(placement);
+    QCoreApplication::instance()->installEventFilter(altKeys);
     QAction *copy = popupMenu->addAction(tr("Копировать"), this, &KalvorApplication::copyAction);
     copy->setShortcut(QKeySequence());
     // a lambda, not a slot: the scene's interface above stays as it is
@@ -176,6 +182,18 @@ void KalvorApplication::onUpdateReady(bool *update)
 void KalvorApplication::setMainWindow(QObject *mainWindow)
 {
     window = mainWindow;
+    placement->setMainWindow(qobject_cast<QWindow *>(mainWindow));
+    altKeys->watch(qobject_cast<QWindow *>(mainWindow));
+}
+
+QRect KalvorApplication::workArea(QObject *window)
+{
+    return DialogPlacement::workArea(qobject_cast<QWindow *>(window));
+}
+
+void KalvorApplication::shapeWindow(QObject *window, QString picture)
+{
+    DialogPlacement::shapeWindow(qobject_cast<QWindow *>(window), picture);
 }
 
 bool KalvorApplication::leaveProject()

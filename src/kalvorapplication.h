@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlError>
+#include <QRect>
 #include <QString>
 #include <QVariant>
 
@@ -13,6 +14,8 @@ class QEventLoop;
 class QMenu;
 class QProgressDialog;
 class QSettings;
+class AltKeyWatcher;
+class DialogPlacement;
 class JCbrCurrency;
 class RecoveryCopy;
 
@@ -108,6 +111,11 @@ public:
     // folder and on to the user's mail program, addressed to the client.
     Q_INVOKABLE bool savePdf(QVariantMap v);
     Q_INVOKABLE bool sendByEmail(QVariantMap v);
+    // The free area of the screen that holds the window (without panels and docks), for a
+    // dialog to open inside.
+    Q_INVOKABLE QRect workArea(QObject *window);
+    // A dialog drawn on a picture with transparent parts is cut to the picture's shape.
+    Q_INVOKABLE void shapeWindow(QObject *window, QString picture);
 
     QProgressDialog *progressDialog() const { return progress; }
     QMenu *menu() const { return popupMenu; }
@@ -121,6 +129,8 @@ private:
     QString currentTableText;
     QAction *copyTable = nullptr;
     RecoveryCopy *recovery;
+    DialogPlacement *placement;
+    AltKeyWatcher *altKeys;
 
     QVariantMap withSupplier(const QVariantMap &record);
     // A project record as the scene's scripts take it.

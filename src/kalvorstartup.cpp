@@ -3,8 +3,10 @@
 #include "commandline.h"
 #include "kalvorapplication.h"
 #include "kalvorversion.h"
+#include "platform/desktopscale.h"
 #include "platform/scenerenderer.h"
 #include "platform/terminationwatcher.h"
+#include "programstyle.h"
 #include "rates/jcbrcurrency.h"
 #include "settingsfile.h"
 #include "updater/qupdater.h"
@@ -98,11 +100,13 @@ int kalvorMain(int argc, char *argv[], const QUrl &mainScene)
     }
     QCoreApplication::setLibraryPaths(libraryPaths);
 
-    // The scene is laid out in device-independent pixels: on a dense screen Qt scales it as one
-    // piece, and pictures with a "@2x" twin are drawn from that twin. The factor stays a whole
-    // number: X servers often report a density a few percent off, which must not blur the scene.
+    // The scene is laid out in device-independent pixels: Qt scales it as one piece by the
+    // desktop's own factor, 125 % and 150 % as they are. It stays sharp at any factor: texts are
+    // drawn at the screen's own pixels, pictures with a "@2x" twin from that twin, and a screen
+    // whose measured density is a few percent off counts as 100 % (DesktopScale).
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    DesktopScale::takeDesktopFactor();
 
     // The GUI application, with the scene renderer that suits the machine.
     SceneRenderer::choose();
@@ -114,6 +118,11 @@ int kalvorMain(int argc, char *argv[], const QUrl &mainScene)
         delete app;
         return 1;
     }
+    DesktopScale::clearPlatformHint();
+#ifndef Q_OS_WIN
+    // Windows draws its message boxes' icons itself, at the screen's own size.
+    QApplication::setStyle(new ProgramStyle);
+#endif
     // the picture of the desktop entry, for the task bar and the window switcher
     QIcon icon;
     for (const int size : {48, 128, 256})

@@ -14,7 +14,7 @@ packages=(
     qml-module-qtquick-privatewidgets libqt5svg5-dev qttranslations5-l10n
     libsodium-dev libzip-dev libxcb-ewmh-dev
     xvfb xauth xdotool xdg-utils shared-mime-info libfile-mimeinfo-perl
-    poppler-utils python3 openssl librsvg2-bin imagemagick unzip
+    poppler-utils python3 openssl librsvg2-bin imagemagick unzip git clang-format
     fonts-roboto-unhinted fonts-liberation2 fonts-vollkorn fonts-paratype openbox
 )
 

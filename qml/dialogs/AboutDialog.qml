@@ -1,5 +1,6 @@
 import QtQuick 2.5
 import "../widgets"
+import "../../js/palette.js" as Palette
 
 // The program's version, where its exchange rates come from and on what terms it is used.
 DialogFrame {
@@ -12,8 +13,9 @@ DialogFrame {
     }
 
     caption: "О программе"
-    width: 560
-    height: 360
+    designWidth: 560
+    designHeight: 360
+    enterButton: okButton
 
     Text {
         id: body
@@ -25,7 +27,7 @@ DialogFrame {
         anchors.rightMargin: 20
         wrapMode: Text.Wrap
         lineHeight: 1.2
-        color: "white"
+        color: Palette.TEXT_ON_DARK
         font.family: "Arial"
         font.pointSize: 11
     }
@@ -39,8 +41,6 @@ DialogFrame {
         anchors.horizontalCenter: parent.horizontalCenter
         text: "Ок"
         focus: true
-        Keys.onReturnPressed: dialog.close()
-        Keys.onEnterPressed: dialog.close()
         onClicked: dialog.close()
     }
 }

@@ -16,11 +16,12 @@ MouseArea {
         dialog.oldX = mouse.x;
         dialog.oldY = mouse.y;
     }
-    // the strip moves with the dialog, so the pressed position stays the reference
+    // the strip moves with the dialog, so the pressed position stays the reference; the
+    // pointer moves in the dialog's own coordinates, which a dialog scaled to fit draws smaller
     onPositionChanged: {
         if (pressed && (mouse.buttons & Qt.LeftButton)) {
-            dialog.x += mouse.x - dialog.oldX;
-            dialog.y += mouse.y - dialog.oldY;
+            dialog.x += (mouse.x - dialog.oldX) * dialog.sceneScale;
+            dialog.y += (mouse.y - dialog.oldY) * dialog.sceneScale;
         }
     }
 }

@@ -2,6 +2,7 @@ import QtQuick 2.5
 import QtQuick.Layouts 1.1
 import ".."
 import "../widgets"
+import "../../js/palette.js" as Palette
 
 // The seller's own details for the quotes: with them the print and the spreadsheet name the
 // seller as the supplier and show the seller's logo; with every field empty the maker's stay.
@@ -39,8 +40,10 @@ DialogFrame {
     }
 
     caption: "Реквизиты продавца"
-    width: 620
-    height: 440
+    designWidth: 620
+    designHeight: 440
+    enterButton: saveButton
+    escapeButton: cancelButton
 
     GridLayout {
         id: grid
@@ -59,7 +62,6 @@ DialogFrame {
             objectName: "sellerNameField"
             Layout.fillWidth: true
             Layout.minimumHeight: 28
-            onAccepted: dialog.accept()
         }
         WhiteLabel { text: "Адрес"; Layout.preferredWidth: 120 }
         InputField {
@@ -67,7 +69,6 @@ DialogFrame {
             objectName: "sellerAddressField"
             Layout.fillWidth: true
             Layout.minimumHeight: 28
-            onAccepted: dialog.accept()
         }
         WhiteLabel { text: "Телефон"; Layout.preferredWidth: 120 }
         InputField {
@@ -75,7 +76,6 @@ DialogFrame {
             objectName: "sellerPhoneField"
             Layout.fillWidth: true
             Layout.minimumHeight: 28
-            onAccepted: dialog.accept()
         }
         WhiteLabel { text: "E-mail"; Layout.preferredWidth: 120 }
         InputField {
@@ -83,7 +83,6 @@ DialogFrame {
             objectName: "sellerEmailField"
             Layout.fillWidth: true
             Layout.minimumHeight: 28
-            onAccepted: dialog.accept()
         }
         WhiteLabel { text: "Логотип"; Layout.preferredWidth: 120 }
         RowLayout {
@@ -95,8 +94,7 @@ DialogFrame {
                 objectName: "sellerLogoField"
                 Layout.fillWidth: true
                 Layout.minimumHeight: 28
-                onAccepted: dialog.accept()
-            }
+                }
             SmallButton {
                 objectName: "chooseLogoButton"
                 text: "Выбрать\u2026"
@@ -113,12 +111,14 @@ DialogFrame {
         anchors.leftMargin: 20
         wrapMode: Text.Wrap
         text: "С пустыми полями в печати и в таблице остаются реквизиты и баннер производителя."
-        color: "lightgray"
+        color: Palette.TEXT_MUTED
         font.family: "Arial"
         font.pointSize: 10
     }
 
     BlueButton {
+        id: saveButton
+
         objectName: "sellerSaveButton"
         width: 120
         anchors.bottom: parent.bottom
@@ -129,6 +129,8 @@ DialogFrame {
     }
 
     BlueButton {
+        id: cancelButton
+
         objectName: "sellerCancelButton"
         width: 120
         anchors.bottom: parent.bottom

@@ -5,6 +5,7 @@ import ".."
 import "../widgets"
 import "../../js/sizing.js" as Sizing
 import "../../js/utils.js" as Utils
+import "../../js/palette.js" as Palette
 
 // Radiators sized for a room's heat load: the fewest sections of every model and type that
 // reach the required output at the parameter panel's temperatures, connection and colour.
@@ -51,8 +52,9 @@ DialogFrame {
                   + Utils.splitDigits(watts, 0) + " Вт при этих температурах.";
         showLines();
         if (lines.length > 0) {
-            // a new search starts at its first line, wherever the last one was scrolled to
-            table.positionViewAtRow(0, ListView.Beginning);
+            // a new search starts at its first line under the column heads, wherever the
+            // last one was scrolled to (a row put at the very top would hide the heads)
+            table.flickableItem.positionViewAtBeginning();
             table.selection.clear();
             table.currentRow = 0;
             table.selection.select(0);
@@ -92,8 +94,8 @@ DialogFrame {
     }
 
     caption: "Подбор радиатора по тепловой нагрузке"
-    width: 1000
-    height: 600
+    designWidth: 1000
+    designHeight: 600
 
     ListModel { id: results }
 
@@ -129,7 +131,7 @@ DialogFrame {
                   + dialog.values.tempAir + " \u00b0\u0421, подключение "
                   + (dialog.values.connectionType == 1 ? "3/4\u2033" : "1/2\u2033")
                   + ", отделка и цвет как в параметрах"
-            color: "lightgray"
+            color: Palette.TEXT_MUTED
             wrapMode: Text.Wrap
             font.family: "Arial"
             font.pointSize: 10
@@ -145,7 +147,7 @@ DialogFrame {
         width: parent.width
         height: 20
         text: dialog.message
-        color: "#fff580"
+        color: Palette.TEXT_HIGHLIGHT
         font.family: "Arial"
         font.bold: true
         font.pointSize: 10
@@ -177,7 +179,7 @@ DialogFrame {
         rowDelegate: Rectangle {
             objectName: "sizingRow" + styleData.row
             height: 22
-            color: styleData.selected ? "#33a1ce" : (styleData.alternate ? "#f2f2f2" : "#ffffff")
+            color: styleData.selected ? Palette.BUTTON_BLUE : (styleData.alternate ? Palette.TABLE_ROW_ALTERNATE : Palette.TABLE_ROW)
         }
 
         TableViewColumn { role: "modelText"; title: "Модель"; width: 110 }
@@ -202,7 +204,7 @@ DialogFrame {
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             text: "Двойной щелчок или Enter — в параметры; Esc — закрыть"
-            color: "lightgray"
+            color: Palette.TEXT_MUTED
             font.family: "Arial"
             font.pointSize: 9
         }

@@ -1,4 +1,5 @@
 import QtQuick 2.5
+import "../../js/palette.js" as Palette
 
 // A fixed column head of the accessories panel, with the column's separator line below it.
 Item {
@@ -6,7 +7,7 @@ Item {
 
     property alias text: label.text
     property alias horizontalAlignment: label.horizontalAlignment
-    property color borderColor: "lightgray"
+    property color borderColor: Palette.GRID_LINE
     // how far the separator runs below the head
     property real lineHeight: 0
 
@@ -14,7 +15,7 @@ Item {
         anchors.fill: parent
         anchors.leftMargin: -1
         anchors.rightMargin: -1
-        color: "transparent"
+        color: Palette.NONE
         border.color: head.borderColor
         border.width: 1
     }
@@ -30,7 +31,7 @@ Item {
         anchors.bottomMargin: 4
         verticalAlignment: Text.AlignVCenter
         clip: true
-        color: "black"
+        color: Palette.TEXT_ON_LIGHT
         font.family: "Arial"
         font.bold: true
         font.pointSize: 11

@@ -1,5 +1,6 @@
 import QtQuick 2.5
 import "../widgets"
+import "../../js/palette.js" as Palette
 
 // One catalogue entry: article, picture, description, price, amount box and add button.
 // Cells take their place from the column heads (`columns`: x and width of each).
@@ -9,7 +10,7 @@ Rectangle {
     property var entry: ({})
     property var columns: []
     property string priceText: ""
-    property color borderColor: "lightgray"
+    property color borderColor: Palette.GRID_LINE
     property alias amount: amountBox.value
     readonly property int cellTop: 15
     readonly property int cellHeight: height - 2 * cellTop
@@ -24,8 +25,22 @@ Rectangle {
         return columns[i] || { x: 0, w: 0 };
     }
 
+    // A row that the keyboard reaches is scrolled wholly into view.
+    function showInView() {
+        for (var view = parent; view; view = view.parent) {
+            if (view.contentY === undefined || view.contentItem === undefined)
+                continue;
+            var top = mapToItem(view.contentItem, 0, 0).y;
+            if (top < view.contentY)
+                view.contentY = top;
+            else if (top + height > view.contentY + view.height)
+                view.contentY = top + height - view.height;
+            return;
+        }
+    }
+
     height: 150
-    color: "transparent"
+    color: Palette.NONE
     border.color: borderColor
     border.width: 1
 
@@ -35,10 +50,10 @@ Rectangle {
         y: row.cellTop
         width: row.column(0).w
         height: row.cellHeight
-        // an article has no blanks to wrap at and is wider than its column: break it anywhere
-        // rather than clip it
-        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-        text: row.entry.art || ""
+        // an article has no blanks and is wider than its column: it breaks after its hyphen,
+        // never inside one of its parts
+        wrapMode: Text.WordWrap
+        text: String(row.entry.art || "").replace(/-/g, "-\u200b")
     }
 
     Image {
@@ -88,6 +103,8 @@ Rectangle {
         value: 1
         font.pointSize: 10
         activeFocusOnPress: false
+        activeFocusOnTab: true
+        onActiveFocusChanged: if (activeFocus) row.showInView()
     }
 
     BlueButton {
@@ -97,6 +114,7 @@ Rectangle {
         width: row.column(5).w - 20
         height: 30
         text: "Добавить"
+        onActiveFocusChanged: if (activeFocus) row.showInView()
         onClicked: row.add(amountBox.value)
     }
 }

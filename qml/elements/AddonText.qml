@@ -1,4 +1,5 @@
 import QtQuick 2.5
+import "../../js/palette.js" as Palette
 
 // A text cell of an accessory row, wrapped within the cell and anchored to its top.
 Item {
@@ -19,7 +20,7 @@ Item {
         verticalAlignment: Text.AlignTop
         wrapMode: Text.WordWrap
         clip: true
-        color: "black"
+        color: Palette.TEXT_ON_LIGHT
         font.family: "Arial"
         font.bold: false
         font.pointSize: 11

@@ -2,13 +2,14 @@ import QtQuick 2.5
 import QtQuick.Controls 1.4
 import "../../js/addons.js" as AddonsCatalogue
 import "../../js/utils.js" as Utils
+import "../../js/palette.js" as Palette
 
 // The accessories catalogue, one row per entry, each with an amount box and an add button.
 // Shown prices are refreshed only when updatePrices rises, as the window asks.
 Item {
     id: panel
 
-    property color borderColor: "lightgray"
+    property color borderColor: Palette.GRID_LINE
     property bool updatePrices: false
     // shown price of every entry, by catalogue position; empty until the first refresh
     property var priceTexts: []
@@ -44,7 +45,7 @@ Item {
         objectName: "frame"
         anchors.fill: parent
         anchors.rightMargin: 20
-        color: "transparent"
+        color: Palette.NONE
         border.color: panel.borderColor
         border.width: 1
     }

@@ -1,4 +1,5 @@
 import QtQuick 2.5
+import "../../js/palette.js" as Palette
 
 // One target of the export drop-down.
 Rectangle {
@@ -8,12 +9,16 @@ Rectangle {
     // the menu bar's one font instance names the family, rather than one instance per button
     property string fontFamily: ""
     property string image: ""
+    // marked by the keys or the pointer
+    property bool highlighted: false
 
     signal clicked()
+    signal pointed()
+    signal left()
 
     width: 200
     height: 58
-    color: mouseArea.containsMouse ? "black" : "#3e4045"
+    color: highlighted || mouseArea.containsMouse ? Palette.MENU_PRESSED : Palette.SLATE
 
     Image {
         x: 10
@@ -28,7 +33,7 @@ Rectangle {
         verticalAlignment: Text.AlignVCenter
         clip: true
         text: entry.text
-        color: "white"
+        color: Palette.TEXT_ON_DARK
         font.family: entry.fontFamily
         font.bold: true
         font.pointSize: 12
@@ -39,6 +44,8 @@ Rectangle {
 
         anchors.fill: parent
         hoverEnabled: true
+        onEntered: entry.pointed()
+        onExited: entry.left()
         onClicked: entry.clicked()
     }
 }

@@ -3,6 +3,7 @@ import QtQuick.Controls 1.4
 import QtQuick.Controls.Styles 1.4
 import ".."
 import "../widgets"
+import "../../js/palette.js" as Palette
 
 // The column at the right edge that presents the chosen model: its name, the picture of
 // the size variant, its description and the two documents beside the program.
@@ -60,7 +61,7 @@ Item {
     Rectangle {
         objectName: "veil"
         anchors.fill: parent
-        color: "#d0f57566"
+        color: Palette.CORAL_VEIL
     }
 
     Image {
@@ -86,7 +87,7 @@ Item {
         font.family: fonts.fontBanderaProBold
         font.bold: true
         font.pointSize: 24
-        color: "white"
+        color: Palette.TEXT_ON_DARK
     }
 
     Image {
@@ -130,18 +131,18 @@ Item {
                     anchors.fill: parent
                     anchors.margins: 2
                     radius: 5
-                    color: "#e46657"
+                    color: Palette.CORAL_DEEP
                 }
             }
             incrementControl: ScrollButton {
                 down: true
-                hoverColor: "#e46657"
+                hoverColor: Palette.CORAL_DEEP
                 hovered: styleData.hovered
                 pressed: styleData.pressed
             }
             decrementControl: ScrollButton {
                 down: false
-                hoverColor: "#e46657"
+                hoverColor: Palette.CORAL_DEEP
                 hovered: styleData.hovered
                 pressed: styleData.pressed
             }
@@ -154,7 +155,7 @@ Item {
             wrapMode: Text.WordWrap
             textFormat: Text.PlainText
             text: panel.info
-            color: "white"
+            color: Palette.TEXT_ON_DARK
             font.pointSize: 11
         }
     }

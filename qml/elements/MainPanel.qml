@@ -5,6 +5,7 @@ import "../widgets"
 import "../widgets/ComboBoxEx"
 import "../../js/common.js" as Common
 import "../../js/ral.js" as Ral
+import "../../js/palette.js" as Palette
 
 // The parameters of the radiator being configured. Every change recalculates the one
 // row of the calculation table through calculateResult.
@@ -107,7 +108,7 @@ FocusScope {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: parent.top
         text: "Введите основные параметры для расчета стоимости"
-        color: "#f57566"
+        color: Palette.CORAL
         font.family: fonts.fontRobotoMedium
         font.weight: Font.Medium
         font.pointSize: 20

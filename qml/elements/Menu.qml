@@ -1,8 +1,12 @@
-import QtQuick 2.5
+import QtQuick 2.9
 import QtQuick.Window 2.2
 import ".."
+import "../../js/palette.js" as Palette
 
-// The menu bar: window title, window buttons and the row of project actions.
+// The menu bar: window title, window buttons and the row of project actions. On the keyboard
+// as on a desktop's menu bar: Alt with a button's underlined letter presses it (or opens its
+// drop-down); F10, or Alt alone, takes the keyboard to the bar, where the arrows go from button
+// to button and Escape goes back.
 Rectangle {
     id: menu
 
@@ -35,6 +39,11 @@ Rectangle {
         { text: "О программе", image: "qrc:///img/menu/about.png" }
     ]
     readonly property var hostWindow: Window.window
+    // Alt is held down: the buttons show their letters
+    property bool altHeld: false
+    readonly property bool showMnemonics: altHeld || holdsKeyboard(Window.activeFocusItem)
+    // what had the keyboard before F10 took it to the bar
+    property Item returnFocus: null
     // the scene the bar lies in, in its own coordinates
     readonly property Item sceneItem: hostWindow ? hostWindow.contentItem : null
 
@@ -63,6 +72,89 @@ Rectangle {
         }
     }
 
+    function holdsKeyboard(item) {
+        for (var at = item; at; at = at.parent) {
+            if (at === menu)
+                return true;
+        }
+        return false;
+    }
+
+    // F10 or Alt alone: to the first button, and back again.
+    function toggleKeys() {
+        if (holdsKeyboard(Window.activeFocusItem)) {
+            leaveKeys();
+            return;
+        }
+        returnFocus = Window.activeFocusItem;
+        step(null, 1);
+    }
+
+    function leaveKeys() {
+        var back = returnFocus;
+        returnFocus = null;
+        if (back && back.visible)
+            back.forceActiveFocus();
+        else if (Window.activeFocusItem && holdsKeyboard(Window.activeFocusItem))
+            Window.contentItem.forceActiveFocus();
+    }
+
+    // The next button that takes clicks, after `from` in that direction (wrapping round); from
+    // an open drop-down the neighbour opens its own, if it has one.
+    function step(from, direction) {
+        var buttons = buttonRow.children;
+        var count = buttons.length;
+        var at = -1;
+        for (var i = 0; i < count; ++i) {
+            if (buttons[i] === from)
+                at = i;
+        }
+        var fromOpen = from !== null && from.dropDown !== null && from.dropDown.open;
+        if (at < 0)
+            at = direction > 0 ? -1 : count;
+        for (var k = 1; k <= count; ++k) {
+            var next = buttons[((at + direction * k) % count + count) % count];
+            if (!next.enabled || !next.visible)
+                continue;
+            if (fromOpen) {
+                var back = from.dropDown.returnFocus;
+                from.dropDown.returnFocus = null;
+                from.dropDown.close();
+                if (next.dropDown !== null) {
+                    next.dropDown.openByKeys();
+                    next.dropDown.returnFocus = back;
+                    return;
+                }
+            }
+            next.forceActiveFocus();
+            return;
+        }
+    }
+
+    // Alt with the button's letter: as a click, or its drop-down opened with the first entry.
+    function pressByKeys(button) {
+        if (button.dropDown !== null && !button.split)
+            button.dropDown.openByKeys();
+        else
+            button.press();
+    }
+
+    // the maximise button's action, also the title bar's double click
+    function toggleMaximized() {
+        if (hostWindow.visibility === Window.Maximized)
+            hostWindow.showNormal();
+        else
+            hostWindow.showMaximized();
+    }
+
+    function button(buttonId) {
+        for (var i = 0; i < buttonRow.children.length; ++i) {
+            if (buttonRow.children[i].objectName === buttonId)
+                return buttonRow.children[i];
+        }
+        return null;
+    }
+
     function buttonEnabled(buttonId) {
         for (var i = 0; i < buttonRow.children.length; ++i) {
             var button = buttonRow.children[i];
@@ -74,7 +166,7 @@ Rectangle {
 
     width: parent ? parent.width : 0
     height: 120
-    color: "#3e4045"
+    color: Palette.SLATE
 
     Fonts { id: fonts }
 
@@ -101,7 +193,7 @@ Rectangle {
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
         text: menu.title
-        color: "lightgray"
+        color: Palette.TEXT_MUTED
         font.family: fonts.fontBanderaProBold
         font.bold: true
         font.italic: false
@@ -136,10 +228,7 @@ Rectangle {
             x: 0
             image: "qrc:///img/windowmenu-button-min.png"
             tooltip: "Свернуть окно"
-            onClicked: {
-                menu.hostWindow.showMinimized();
-                maximizeButton.image = "qrc:///img/windowmenu-button-max.png";
-            }
+            onClicked: menu.hostWindow.showMinimized()
         }
 
         WindowButton {
@@ -147,17 +236,15 @@ Rectangle {
 
             objectName: "maximize"
             x: 35
-            image: "qrc:///img/windowmenu-button-norm.png"
-            tooltip: menu.hostWindow && menu.hostWindow.visibility === Window.Maximized
-                     ? "Восстановить размер окна" : "Развернуть окно"
+            readonly property bool maximized: menu.hostWindow !== null
+                                              && menu.hostWindow.visibility === Window.Maximized
+
+            // the picture says what a click does, as the tool tip does
+            image: maximized ? "qrc:///img/windowmenu-button-norm.png"
+                             : "qrc:///img/windowmenu-button-max.png"
+            tooltip: maximized ? "Восстановить размер окна" : "Развернуть окно"
             onClicked: {
-                if (menu.hostWindow.visibility === Window.Maximized) {
-                    menu.hostWindow.showNormal();
-                    image = "qrc:///img/windowmenu-button-max.png";
-                } else {
-                    menu.hostWindow.showMaximized();
-                    image = "qrc:///img/windowmenu-button-norm.png";
-                }
+                menu.toggleMaximized();
                 rest();
             }
         }
@@ -182,6 +269,10 @@ Rectangle {
 
         MenuButton {
             objectName: "new"
+            mnemonic: "Н"
+            showMnemonic: menu.showMnemonics
+            onStepRequested: menu.step(this, step)
+            onLeaveRequested: menu.leaveKeys()
             image: "new"
             text: "Новый проект"
             tooltip: "Создать новый проект (Ctrl+N)"
@@ -191,6 +282,10 @@ Rectangle {
 
         MenuButton {
             objectName: "open"
+            mnemonic: "О"
+            showMnemonic: menu.showMnemonics
+            onStepRequested: menu.step(this, step)
+            onLeaveRequested: menu.leaveKeys()
             image: "open"
             text: "Открыть"
             tooltip: "Открыть файл проекта (Ctrl+O)"
@@ -202,11 +297,16 @@ Rectangle {
             id: saveButton
 
             objectName: "save"
+            mnemonic: "С"
+            showMnemonic: menu.showMnemonics
+            onStepRequested: menu.step(this, step)
+            onLeaveRequested: menu.leaveKeys()
             image: "save"
             text: "Сохранить"
             tooltip: "Сохранить проект (Ctrl+S); стрелка: сохранить как (Ctrl+Shift+S)"
             fontFamily: fonts.fontRobotoMedium
             split: true
+            dropDown: saveMenu
             onClicked: {
                 checked = false;
                 menu.actionSaveProject();
@@ -218,6 +318,10 @@ Rectangle {
             id: exportButton
 
             objectName: "export"
+            mnemonic: "Э"
+            showMnemonic: menu.showMnemonics
+            onStepRequested: menu.step(this, step)
+            onLeaveRequested: menu.leaveKeys()
             image: "export"
             text: "Экспорт"
             tooltip: "Передать спецификацию в Excel, Word или Calc"
@@ -225,17 +329,23 @@ Rectangle {
             checkable: true
             rotated: false
             submenu: true
+            dropDown: exportMenu
         }
 
         MenuButton {
             id: printButton
 
             objectName: "print"
+            mnemonic: "П"
+            showMnemonic: menu.showMnemonics
+            onStepRequested: menu.step(this, step)
+            onLeaveRequested: menu.leaveKeys()
             image: "print"
             text: "Печать"
             tooltip: "Напечатать спецификацию (Ctrl+P); стрелка: PDF и e-mail"
             fontFamily: fonts.fontRobotoMedium
             split: true
+            dropDown: printMenu
             onClicked: {
                 checked = false;
                 menu.actionPrint();
@@ -247,6 +357,10 @@ Rectangle {
             id: addonsButton
 
             objectName: "addons"
+            mnemonic: "К"
+            showMnemonic: menu.showMnemonics
+            onStepRequested: menu.step(this, step)
+            onLeaveRequested: menu.leaveKeys()
             image: "addons"
             text: "Комплектующие"
             tooltip: "Показать или скрыть каталог комплектующих"
@@ -257,6 +371,10 @@ Rectangle {
 
         MenuButton {
             objectName: "currency"
+            mnemonic: "В"
+            showMnemonic: menu.showMnemonics
+            onStepRequested: menu.step(this, step)
+            onLeaveRequested: menu.leaveKeys()
             image: "currency" + menu.currency
             text: "Валюта"
             tooltip: "Сменить валюту цен: рубли или евро"
@@ -268,6 +386,10 @@ Rectangle {
             id: helpButton
 
             objectName: "help"
+            mnemonic: "м"
+            showMnemonic: menu.showMnemonics
+            onStepRequested: menu.step(this, step)
+            onLeaveRequested: menu.leaveKeys()
             image: "help"
             text: "Помощь"
             tooltip: "Помощь"
@@ -275,12 +397,16 @@ Rectangle {
             checkable: true
             rotated: false
             submenu: true
+            dropDown: helpMenu
         }
     }
 
     DropDownMenu {
+        id: saveMenu
+
         objectName: "saveMenu"
         button: saveButton
+        onNeighbourRequested: menu.step(saveButton, step)
         x: buttonRow.x + saveButton.x
         y: buttonRow.y + saveButton.height
         itemHeight: menu.itemHeight
@@ -292,8 +418,11 @@ Rectangle {
     }
 
     DropDownMenu {
+        id: printMenu
+
         objectName: "printMenu"
         button: printButton
+        onNeighbourRequested: menu.step(printButton, step)
         x: buttonRow.x + printButton.x
         y: buttonRow.y + printButton.height
         itemHeight: menu.itemHeight
@@ -306,8 +435,11 @@ Rectangle {
     }
 
     DropDownMenu {
+        id: exportMenu
+
         objectName: "exportMenu"
         button: exportButton
+        onNeighbourRequested: menu.step(exportButton, step)
         x: buttonRow.x + exportButton.x
         y: buttonRow.y + exportButton.height
         width: 200
@@ -320,8 +452,11 @@ Rectangle {
     }
 
     DropDownMenu {
+        id: helpMenu
+
         objectName: "helpMenu"
         button: helpButton
+        onNeighbourRequested: menu.step(helpButton, step)
         x: buttonRow.x + helpButton.x
         y: buttonRow.y + helpButton.height
         itemHeight: menu.itemHeight
@@ -330,5 +465,34 @@ Rectangle {
         fontFamily: fonts.fontRobotoMedium
         hostWindow: menu.hostWindow
         onChosen: menu.actionHelp(index)
+    }
+
+    // The underlined letters, also as the keys that carry them in a Latin layout.
+    Repeater {
+        model: [
+            { button: "new", keys: ["Alt+Н", "Alt+Y"] },
+            { button: "open", keys: ["Alt+О", "Alt+J"] },
+            { button: "save", keys: ["Alt+С", "Alt+C"] },
+            { button: "export", keys: ["Alt+Э", "Alt+'"] },
+            { button: "print", keys: ["Alt+П", "Alt+G"] },
+            { button: "addons", keys: ["Alt+К", "Alt+R"] },
+            { button: "currency", keys: ["Alt+В", "Alt+D"] },
+            { button: "help", keys: ["Alt+М", "Alt+V"] }
+        ]
+
+        Item {
+            Shortcut {
+                objectName: modelData.button + "Mnemonic"
+                sequences: modelData.keys
+                enabled: menu.buttonEnabled(modelData.button)
+                onActivated: menu.pressByKeys(menu.button(modelData.button))
+            }
+        }
+    }
+
+    Shortcut {
+        objectName: "menuKeys"
+        sequence: "F10"
+        onActivated: menu.toggleKeys()
     }
 }

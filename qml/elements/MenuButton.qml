@@ -1,7 +1,10 @@
 import QtQuick 2.5
 import "../widgets"
+import "../../js/palette.js" as Palette
 
-// Icon button of the menu bar with its caption; optionally checkable.
+// Icon button of the menu bar with its caption; optionally checkable. It takes the keyboard by
+// Tab, or from the menu bar's keys: Space and Enter press it (or open its drop-down), Down opens
+// the drop-down, Left and Right go on to the neighbouring button, Escape leaves the bar.
 Item {
     id: button
 
@@ -19,16 +22,59 @@ Item {
     // a button that acts at once and also has a drop-down: its arrow or a right click opens it
     property bool split: false
     property int offset: 0
+    // the caption's letter that Alt takes, underlined while `showMnemonic`
+    property string mnemonic: ""
+    property bool showMnemonic: false
+    // the drop-down that the keys open, if the button has one
+    property Item dropDown: null
     readonly property string stateSuffix: !enabled ? "-d" : (selected ? "-s" : "")
     readonly property real turn: checked && submenu ? 180 : 0
     readonly property bool spinning: checked && rotated
 
     signal clicked()
     signal menuRequested()
+    signal stepRequested(int step)
+    signal leaveRequested()
 
     // a checked button stays sunk
     function requestOffset(value) {
         offset = checked ? 1 : value;
+    }
+
+    // as a click does
+    function press() {
+        if (checkable)
+            checked = !checked;
+        clicked();
+    }
+
+    function keyPressed(event) {
+        var key = event.key;
+        var opens = dropDown !== null && (!split || key === Qt.Key_Down);
+        if (key === Qt.Key_Space || key === Qt.Key_Return || key === Qt.Key_Enter
+                || key === Qt.Key_Down) {
+            if (opens)
+                dropDown.openByKeys();
+            else if (key !== Qt.Key_Down)
+                press();
+            else
+                return;
+        } else if (key === Qt.Key_Left || key === Qt.Key_Right) {
+            stepRequested(key === Qt.Key_Left ? -1 : 1);
+        } else if (key === Qt.Key_Escape) {
+            leaveRequested();
+        } else {
+            return;
+        }
+        event.accepted = true;
+    }
+
+    // The caption with its Alt letter underlined.
+    function markedCaption() {
+        var at = mnemonic === "" ? -1 : text.indexOf(mnemonic);
+        if (at < 0)
+            return text;
+        return text.substring(0, at) + "<u>" + mnemonic + "</u>" + text.substring(at + 1);
     }
 
     function turnTo(angle) {
@@ -40,6 +86,9 @@ Item {
 
     width: Math.max(120, caption.implicitWidth + 10)
     height: 70
+    activeFocusOnTab: enabled
+
+    Keys.onPressed: keyPressed(event)
 
     onCheckedChanged: requestOffset(-1)
     // a button disabled under the pointer gets no leave event
@@ -67,7 +116,7 @@ Item {
         height: button.height
         x: button.offset
         y: button.offset
-        color: button.checked ? "black" : "transparent"
+        color: button.checked ? Palette.MENU_PRESSED : Palette.NONE
 
         Image {
             id: icon
@@ -86,12 +135,26 @@ Item {
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 5
             anchors.horizontalCenter: parent.horizontalCenter
-            text: button.text
-            color: button.enabled ? "white" : "gray"
+            textFormat: button.showMnemonic ? Text.StyledText : Text.PlainText
+            text: button.showMnemonic ? button.markedCaption() : button.text
+            color: button.enabled ? Palette.TEXT_ON_DARK : Palette.TEXT_DISABLED
             font.family: button.fontFamily
             font.bold: true
             font.pointSize: 12
         }
+    }
+
+    Rectangle {
+        objectName: "focusMark"
+        x: button.offset + 2
+        y: button.offset + 2
+        width: button.width - 4
+        height: button.height - 4
+        radius: 3
+        color: Palette.NONE
+        border.color: Palette.FOCUS_MARK
+        border.width: 1
+        visible: button.activeFocus
     }
 
     NumberAnimation {
@@ -127,7 +190,7 @@ Item {
         y: button.height - height - 2 + button.offset
         visible: button.split
         text: "\u25be"
-        color: button.enabled ? "white" : "gray"
+        color: button.enabled ? Palette.TEXT_ON_DARK : Palette.TEXT_DISABLED
         font.pointSize: 14
     }
 

@@ -1,5 +1,6 @@
 import QtQuick 2.5
 import "../../js/totals.js" as Totals
+import "../../js/palette.js" as Palette
 
 // The project's totals under the project list: heat output of the radiators at their
 // temperatures, their net weight and sections.
@@ -20,7 +21,7 @@ Text {
           ? "Мощность радиаторов: " + Totals.powerText(figures) + " Вт \u00b7 вес нетто: "
             + Totals.weightText(figures) + " кг \u00b7 секций: " + Totals.sectionsText(figures)
           : ""
-    color: "#fff580"
+    color: Palette.TEXT_HIGHLIGHT
     font.family: "Arial"
     font.bold: true
     font.pointSize: 10

@@ -4,6 +4,7 @@ import "../widgets"
 import "../../js/common.js" as Common
 import "../../js/addons.js" as AddonsCatalogue
 import "../../js/utils.js" as Utils
+import "../../js/palette.js" as Palette
 
 // The calculation tab with the radiator just configured and the project list tab with
 // the project's rows, their sums and the total.
@@ -126,7 +127,7 @@ Item {
         y: calcTab.height - 3
         width: panel.width
         height: panel.height - y
-        color: "#4a4747"
+        color: Palette.PANEL_DARK
 
         Item {
             objectName: "calcPage"

@@ -3,8 +3,10 @@ import QtQuick.Controls 1.4
 import QtQuick.Controls.Styles 1.4
 import ".."
 import "../../js/common.js" as Common
+import "../../js/palette.js" as Palette
 
-// The vertical list of radiator models; holds the current selection.
+// The vertical list of radiator models; holds the current selection. Reached by Tab, it takes
+// the arrows: Up and Down choose the model above or below at once, as a click does.
 ScrollView {
     id: menu
 
@@ -53,9 +55,46 @@ ScrollView {
         return repeater.itemAt(index);
     }
 
+    function keyPressed(event) {
+        var count = repeater.count;
+        var at = selectedItem ? selectedItem.itemIndex : -1;
+        var next = at;
+        var key = event.key;
+        if (key === Qt.Key_Down)
+            next = Math.min(count - 1, at + 1);
+        else if (key === Qt.Key_Up)
+            next = Math.max(0, at - 1);
+        else if (key === Qt.Key_Home)
+            next = 0;
+        else if (key === Qt.Key_End)
+            next = count - 1;
+        else if (key === Qt.Key_Space || key === Qt.Key_Return || key === Qt.Key_Enter)
+            next = Math.max(0, at);
+        else
+            return;
+        event.accepted = true;
+        if (next === at || next < 0)
+            return;
+        selectItem(repeater.itemAt(next));
+        showItem(selectedItem);
+    }
+
+    // scrolled so that the item is wholly in view
+    function showItem(item) {
+        var view = flickableItem;
+        var bottom = item.y + item.height + 3;
+        if (item.y < view.contentY)
+            view.contentY = item.y;
+        else if (bottom > view.contentY + viewport.height)
+            view.contentY = bottom - viewport.height;
+    }
+
     width: 170
+    activeFocusOnTab: true
     frameVisible: false
     horizontalScrollBarPolicy: Qt.ScrollBarAlwaysOff
+
+    Keys.onPressed: keyPressed(event)
 
     style: ScrollViewStyle {
         transientScrollBars: false
@@ -67,7 +106,7 @@ ScrollView {
                 anchors.fill: parent
                 anchors.leftMargin: 1
                 anchors.rightMargin: 1
-                color: "#f58c7d"
+                color: Palette.CORAL_LIGHT
                 radius: 5
             }
         }
@@ -95,6 +134,8 @@ ScrollView {
                 text: modelData.text
                 itemIndex: index
                 isLastItem: index === Common.MODELS.length - 1
+                // the keyboard's place: the chosen model, else the first
+                focusMarked: menu.activeFocus && (menu.selectedItem ? selected : index === 0)
                 onClicked: {
                     if (!selected)
                         menu.selectItem(this);

@@ -1,4 +1,5 @@
 import QtQuick 2.5
+import "../../js/palette.js" as Palette
 
 // One model of the model menu.
 Rectangle {
@@ -10,6 +11,8 @@ Rectangle {
     property bool isLastItem: false
     property bool selected: false
     property bool delim: true
+    // the model menu has the keyboard, and the arrows start here
+    property bool focusMarked: false
     // the menu's one font instance names the family, rather than one instance per button
     property string fontFamily: ""
 
@@ -17,13 +20,13 @@ Rectangle {
 
     width: 160
     height: 50
-    color: selected ? "#50a4d2" : "#d0f57566"
+    color: selected ? Palette.SELECTION : Palette.CORAL_VEIL
 
     Text {
         objectName: "name"
         anchors.centerIn: parent
         text: item.text
-        color: mouseArea.containsMouse ? "#ffffe0" : "white"
+        color: mouseArea.containsMouse ? Palette.MODEL_HOVER_TEXT : Palette.TEXT_ON_DARK
         font.family: item.fontFamily
         font.bold: true
         font.pointSize: mouseArea.containsMouse ? 15 : 14
@@ -54,6 +57,17 @@ Rectangle {
         visible: item.isLastItem
         source: item.selected ? "qrc:///img/tmenu/footer-s.png" : "qrc:///img/tmenu/footer.png"
         fillMode: Image.TileHorizontally
+    }
+
+    Rectangle {
+        objectName: "focusMark"
+        anchors.fill: parent
+        anchors.margins: 3
+        radius: 3
+        color: Palette.NONE
+        border.color: Palette.FOCUS_MARK
+        border.width: 1
+        visible: item.focusMarked
     }
 
     MouseArea {

@@ -1,5 +1,6 @@
 import QtQuick 2.5
 import ".."
+import "../../js/palette.js" as Palette
 
 // The push button of the interface, drawn from picture pieces.
 Item {
@@ -13,10 +14,12 @@ Item {
 
     implicitWidth: caption.implicitWidth + 30
     implicitHeight: 30
-    // reached by Tab like any desktop button; Space presses it
+    // reached by Tab like any desktop button; Space and Enter press it
     activeFocusOnTab: enabled
 
     Keys.onSpacePressed: button.clicked()
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
 
     Fonts { id: fonts }
 
@@ -28,6 +31,39 @@ Item {
         height: button.height
         x: button.offset
         y: button.offset
+
+        // Each piece reaches a pixel under its neighbours, which are drawn over it: scaled by a
+        // fraction, pieces that only meet would leave light and dark seams between them.
+        Rectangle {
+            anchors.fill: parent
+            anchors.leftMargin: 5
+            anchors.rightMargin: 5
+            anchors.topMargin: 4
+            anchors.bottomMargin: 4
+            color: Palette.BUTTON_BLUE
+        }
+
+        Image {
+            anchors.left: leftCap.right
+            anchors.right: rightCap.left
+            anchors.leftMargin: -1
+            anchors.rightMargin: -1
+            anchors.top: parent.top
+            height: 5
+            source: "qrc:///img/bluebutton-top.png"
+            fillMode: Image.TileHorizontally
+        }
+
+        Image {
+            anchors.left: leftCap.right
+            anchors.right: rightCap.left
+            anchors.leftMargin: -1
+            anchors.rightMargin: -1
+            anchors.bottom: parent.bottom
+            height: 5
+            source: "qrc:///img/bluebutton-bottom.png"
+            fillMode: Image.TileHorizontally
+        }
 
         Image {
             id: leftCap
@@ -47,33 +83,6 @@ Item {
             fillMode: Image.Stretch
         }
 
-        Image {
-            anchors.left: leftCap.right
-            anchors.right: rightCap.left
-            anchors.top: parent.top
-            height: 5
-            source: "qrc:///img/bluebutton-top.png"
-            fillMode: Image.TileHorizontally
-        }
-
-        Image {
-            anchors.left: leftCap.right
-            anchors.right: rightCap.left
-            anchors.bottom: parent.bottom
-            height: 5
-            source: "qrc:///img/bluebutton-bottom.png"
-            fillMode: Image.TileHorizontally
-        }
-
-        Rectangle {
-            anchors.fill: parent
-            anchors.leftMargin: 6
-            anchors.rightMargin: 6
-            anchors.topMargin: 5
-            anchors.bottomMargin: 5
-            color: "#33a1ce"
-        }
-
         Text {
             id: caption
 
@@ -83,7 +92,7 @@ Item {
             font.family: fonts.fontRobotoBlack
             font.weight: Font.Black
             font.pointSize: 12
-            color: button.enabled ? "white" : "lightgray"
+            color: button.enabled ? Palette.TEXT_ON_DARK : Palette.TEXT_MUTED
         }
 
         Rectangle {
@@ -91,8 +100,8 @@ Item {
             anchors.fill: parent
             anchors.margins: 3
             radius: 3
-            color: "transparent"
-            border.color: "white"
+            color: Palette.NONE
+            border.color: Palette.FOCUS_MARK
             border.width: 1
             visible: button.activeFocus
         }

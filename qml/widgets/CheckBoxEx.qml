@@ -1,4 +1,5 @@
 import QtQuick 2.5
+import "../../js/palette.js" as Palette
 
 // A check box on the rounded input face; the whole box is the place to click.
 Item {
@@ -19,11 +20,11 @@ Item {
         width: 30
         height: check.height
         radius: height / 3
-        border.color: check.activeFocus ? "#50a4d2" : "#c0c0c0"
+        border.color: check.activeFocus ? Palette.SELECTION : Palette.FIELD_BORDER
         antialiasing: true
         gradient: Gradient {
-            GradientStop { position: 0; color: "#ffffff" }
-            GradientStop { position: 1; color: "#dfdfdf" }
+            GradientStop { position: 0; color: Palette.FIELD_TOP }
+            GradientStop { position: 1; color: Palette.FIELD_BOTTOM }
         }
 
         Image {

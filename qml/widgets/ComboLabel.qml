@@ -1,5 +1,6 @@
 import QtQuick 2.5
 import QtQuick.Layouts 1.1
+import "../../js/palette.js" as Palette
 
 // Label of a row of the parameter grid, sitting on the bottom line of its control.
 Text {
@@ -7,7 +8,7 @@ Text {
     Layout.minimumHeight: 24
     horizontalAlignment: Text.AlignRight
     verticalAlignment: Text.AlignBottom
-    color: "black"
+    color: Palette.TEXT_ON_LIGHT
     font.family: "Arial"
     font.bold: true
     font.pointSize: 12

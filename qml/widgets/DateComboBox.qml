@@ -3,6 +3,7 @@ import QtQuick.Controls 1.4
 import QtQuick.Controls.Styles 1.4
 import ".."
 import "../../js/utils.js" as Utils
+import "../../js/palette.js" as Palette
 
 // Date field "dd.MM.yyyy" with a calendar drop-down.
 TextField {
@@ -23,9 +24,21 @@ TextField {
         dropDown.visible = false;
     }
 
+    // The keyboard back in the text: the calendar took it inside the field's own focus scope,
+    // where giving the field the focus would give it to the hidden calendar again.
+    function backToTyping() {
+        for (var i = 0; i < children.length; ++i) {
+            if (children[i].passwordCharacter !== undefined) {
+                children[i].forceActiveFocus();
+                return;
+            }
+        }
+        field.forceActiveFocus();
+    }
+
     function pick(date) {
         field.text = Utils.dateToStr(date);
-        field.forceActiveFocus();
+        backToTyping();
         dropDown.visible = false;
     }
 
@@ -45,7 +58,7 @@ TextField {
     style: TextFieldStyle {
         padding.left: 10
         padding.right: 30
-        textColor: "black"
+        textColor: Palette.TEXT_ON_LIGHT
         background: FieldBackground {
             implicitWidth: 130
             implicitHeight: 28
@@ -85,7 +98,7 @@ TextField {
         onVisibleChanged: if (visible) catcher.parent = field.windowItem()
         Keys.onEscapePressed: {
             dropDown.visible = false;
-            field.forceActiveFocus();
+            field.backToTyping();
         }
         Keys.onReturnPressed: field.pick(calendar.selectedDate)
         Keys.onEnterPressed: field.pick(calendar.selectedDate)
@@ -120,7 +133,7 @@ TextField {
                 return;
             }
             dropDown.visible = false;
-            field.forceActiveFocus();
+            field.backToTyping();
         }
     }
 }

@@ -2,6 +2,7 @@ import QtQuick 2.5
 import QtQuick.Controls 1.4
 import QtQuick.Controls.Styles 1.4
 import ".."
+import "../../js/palette.js" as Palette
 
 // Text field of the dialogs.
 TextField {
@@ -15,7 +16,7 @@ TextField {
 
     style: TextFieldStyle {
         padding.left: 10
-        textColor: "black"
+        textColor: Palette.TEXT_ON_LIGHT
         background: FieldBackground {
             implicitWidth: field.implicitWidth
             implicitHeight: 28

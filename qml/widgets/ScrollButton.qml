@@ -1,4 +1,5 @@
 import QtQuick 2.5
+import "../../js/palette.js" as Palette
 
 // Arrow button at an end of a styled scroll bar; the hosting style hands over its
 // hovered and pressed states (styleData.hovered, styleData.pressed).
@@ -6,7 +7,7 @@ Item {
     id: control
 
     property bool down: true
-    property color hoverColor: "#424246"
+    property color hoverColor: Palette.SCROLL_ARROW_HOVER
     property bool hovered: false
     property bool pressed: false
 
@@ -18,7 +19,7 @@ Item {
         width: control.width
         height: control.height
         radius: 5
-        color: control.hovered ? control.hoverColor : "transparent"
+        color: control.hovered ? control.hoverColor : Palette.NONE
         x: control.pressed ? 1 : (control.hovered ? -1 : 0)
         y: x
 

@@ -1,4 +1,5 @@
 import QtQuick 2.5
+import "../../js/palette.js" as Palette
 
 // A small push button on the face of the panel's lists.
 FieldBackground {
@@ -10,7 +11,14 @@ FieldBackground {
 
     implicitWidth: label.implicitWidth + 24
     implicitHeight: 26
-    border.color: area.containsMouse ? "#f57566" : "#c0c0c0"
+    // the selection blue marks the button that has the keyboard
+    border.color: activeFocus ? Palette.SELECTION : (area.containsMouse ? Palette.CORAL : Palette.FIELD_BORDER)
+    // reached by Tab like any desktop button; Space and Enter press it
+    activeFocusOnTab: enabled
+
+    Keys.onSpacePressed: button.clicked()
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
 
     Text {
         id: label
@@ -18,7 +26,7 @@ FieldBackground {
         anchors.centerIn: parent
         anchors.verticalCenterOffset: area.pressed ? 1 : 0
         text: button.text
-        color: "black"
+        color: Palette.TEXT_ON_LIGHT
         font.family: "Arial"
         font.bold: true
         font.pointSize: 10

@@ -3,6 +3,7 @@ import QtQuick.Controls 1.4
 import QtQuick.Controls.Styles 1.4
 import "../../js/currency.js" as Currency
 import "../../js/utils.js" as Utils
+import "../../js/palette.js" as Palette
 
 // A priced list of rows: number, article, caption, amount, price and sum, with a total
 // under the last row. Rows are shown by a view that makes only the rows on screen, so
@@ -273,7 +274,7 @@ Item {
                     anchors.fill: parent
                     anchors.margins: 2
                     radius: 5
-                    color: "#424246"
+                    color: Palette.TABLE_SCROLL_HANDLE
                 }
             }
             scrollBarBackground: Item {
@@ -282,7 +283,7 @@ Item {
                     anchors.fill: parent
                     anchors.margins: 2
                     radius: 5
-                    color: "#635c5c"
+                    color: Palette.TABLE_ROW_CURRENT
                 }
             }
             incrementControl: ScrollButton {
@@ -312,8 +313,8 @@ Item {
                 objectName: "row" + index
                 width: tableRoot.headerWidth
                 height: Math.max(captionCell.textHeight, 50)
-                color: index === tableRoot.current ? "#635c5c" : "transparent"
-                border.color: "#5b5351"
+                color: index === tableRoot.current ? Palette.TABLE_ROW_CURRENT : Palette.NONE
+                border.color: Palette.TABLE_LINE
                 border.width: 1
 
                 TableCell {

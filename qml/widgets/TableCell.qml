@@ -1,5 +1,6 @@
 import QtQuick 2.7
 import "../../js/tabletext.js" as TableText
+import "../../js/palette.js" as Palette
 
 // One cell of a table row: a text, or the amount box. A press makes the row current;
 // a right press on a text offers to copy it.
@@ -62,7 +63,7 @@ Item {
         horizontalAlignment: cell.horizontalAlignment
         wrapMode: Text.Wrap
         clip: true
-        color: "white"
+        color: Palette.TEXT_ON_DARK
         font.family: "Arial"
         font.bold: true
         font.pointSize: 10
@@ -100,6 +101,6 @@ Item {
         anchors.right: parent.right
         width: 1
         height: parent.height
-        color: "#5b5351"
+        color: Palette.TABLE_LINE
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick 2.5
+import "../../js/palette.js" as Palette
 
 // A header box of a table. It tells the table where its column lies whenever it is
 // created, moved or resized, and every cell of the column follows that entry.
@@ -14,8 +15,8 @@ Rectangle {
             table.setPosition(column, x, width);
     }
 
-    color: "transparent"
-    border.color: "#5b5351"
+    color: Palette.NONE
+    border.color: Palette.TABLE_LINE
     border.width: 1
 
     onXChanged: register()
@@ -33,7 +34,7 @@ Rectangle {
         anchors.bottomMargin: 4
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        color: "#fff580"
+        color: Palette.TEXT_HIGHLIGHT
         font.family: "Arial"
         font.bold: true
         font.pointSize: 11

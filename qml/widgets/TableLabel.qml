@@ -1,11 +1,12 @@
 import QtQuick 2.5
+import "../../js/palette.js" as Palette
 
 // A box of the total row, in the header's text style.
 Rectangle {
     property alias text: label.text
 
-    color: "transparent"
-    border.color: "#5b5351"
+    color: Palette.NONE
+    border.color: Palette.TABLE_LINE
     border.width: 1
 
     Text {
@@ -19,7 +20,7 @@ Rectangle {
         anchors.bottomMargin: 4
         horizontalAlignment: Text.AlignRight
         verticalAlignment: Text.AlignVCenter
-        color: "#fff580"
+        color: Palette.TEXT_HIGHLIGHT
         font.family: "Arial"
         font.bold: true
         font.pointSize: 11

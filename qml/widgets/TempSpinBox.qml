@@ -1,4 +1,5 @@
 import QtQuick 2.5
+import "../../js/palette.js" as Palette
 
 // A box of whole numbers on the rounded input face. The value is held within its
 // limits: above the maximum at once while typing (more digits never make it
@@ -81,11 +82,12 @@ FocusScope {
     Rectangle {
         anchors.fill: parent
         radius: height / 3
-        border.color: "#c0c0c0"
+        // the selection blue marks the box that has the keyboard
+        border.color: box.activeFocus ? Palette.SELECTION : Palette.FIELD_BORDER
         antialiasing: true
         gradient: Gradient {
-            GradientStop { position: 0; color: "#ffffff" }
-            GradientStop { position: 1; color: "#dfdfdf" }
+            GradientStop { position: 0; color: Palette.FIELD_TOP }
+            GradientStop { position: 1; color: Palette.FIELD_BOTTOM }
         }
     }
 
@@ -101,14 +103,14 @@ FocusScope {
         anchors.verticalCenter: parent.verticalCenter
         focus: true
         clip: true
-        color: "black"
+        color: Palette.TEXT_ON_LIGHT
         horizontalAlignment: TextInput.AlignLeft
         font.family: "Arial"
         font.bold: true
         font.pointSize: 11
         selectByMouse: false
-        selectionColor: "transparent"
-        selectedTextColor: "black"
+        selectionColor: Palette.NONE
+        selectedTextColor: Palette.TEXT_ON_LIGHT
         validator: RegExpValidator { regExp: new RegExp("\\d{0," + String(box.maximumValue).length + "}") }
         transform: Scale {
             origin.y: input.height / 2

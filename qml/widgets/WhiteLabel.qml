@@ -1,6 +1,7 @@
 import QtQuick 2.5
 import QtQuick.Layouts 1.1
 import ".."
+import "../../js/palette.js" as Palette
 
 // Field label of the dialogs.
 Text {
@@ -11,10 +12,11 @@ Text {
     Layout.preferredWidth: 100
     Layout.preferredHeight: 30
     Layout.minimumHeight: 24
-    Layout.alignment: Qt.AlignTop | Qt.AlignRight
+    // level with the field beside it
+    Layout.alignment: Qt.AlignVCenter | Qt.AlignRight
     horizontalAlignment: Text.AlignRight
-    verticalAlignment: Text.AlignBottom
-    color: "white"
+    verticalAlignment: Text.AlignVCenter
+    color: Palette.TEXT_ON_DARK
     font.family: fonts.defFont
     font.bold: true
     font.pointSize: 12

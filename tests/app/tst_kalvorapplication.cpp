@@ -109,6 +109,9 @@ private slots:
             // the quote as a PDF file, and by e-mail
             "savePdf(QVariantMap)",
             "sendByEmail(QVariantMap)",
+            // where the frameless dialogs open, and their shape
+            "workArea(QObject*)",
+            "shapeWindow(QObject*,QString)",
         };
         const QMetaObject &mo = KalvorApplication::staticMetaObject;
         QStringList actual;

@@ -193,7 +193,6 @@ private slots:
         // Column L is hidden whether or not it holds anything.
         QCOMPARE(sheet.hiddenColumns, QSet<int>{12});
     }
-
 };
 
 QTEST_MAIN(TestExcelExport)

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QJSValue>
 #include <QMimeData>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -74,6 +75,42 @@ private:
                        QApplication::activeModalWidget()->metaObject()->className()) +
                    QStringLiteral(" [not answered]");
         return name;
+    }
+
+    // Tab (or Shift+Tab) until `target` has the keyboard; every stop on the way is a control
+    // that shows. False when it is not reached within `most` presses.
+    bool tabTo(QQuickItem *target, bool back = false, int most = 60)
+    {
+        for (int i = 0; i < most; ++i) {
+            if (target->hasActiveFocus())
+                return true;
+            if (!MainWindowHarness::key(m_window, back ? Qt::Key_Backtab : Qt::Key_Tab,
+                                        back ? Qt::ShiftModifier : Qt::NoModifier))
+                return false;
+            QQuickItem *at = m_window->activeFocusItem();
+            if (!at || !at->isVisible()) {
+                qWarning("Tab stopped on %s, which does not show",
+                         at ? qPrintable(at->objectName()) : "nothing");
+                return false;
+            }
+        }
+        return target->hasActiveFocus();
+    }
+    // the caption of the calculated radiator
+    QString calcCaption()
+    {
+        QObject *calc = part("resultPanel")->property("model").value<QObject *>();
+        QJSValue row;
+        QMetaObject::invokeMethod(calc, "get", Q_RETURN_ARG(QJSValue, row), Q_ARG(int, 0));
+        return row.property(QStringLiteral("caption")).toString();
+    }
+    int specRows()
+    {
+        return part("resultPanel")
+            ->property("specModel")
+            .value<QObject *>()
+            ->property("count")
+            .toInt();
     }
 
 private slots:
@@ -171,8 +208,8 @@ private slots:
         QCOMPARE(options.value("name").toString(), QStringLiteral("Anna"));
     }
 
-    // While the calendar is open, Escape closes only the calendar, and a press outside it
-    // closes it without pressing what lies beneath.
+    // While the calendar is open, Escape closes only the calendar and gives the keyboard back to
+    // the date's text; a press outside it closes it without pressing what lies beneath.
     void calendarTakesItsKeysAndPresses()
     {
         QVERIFY(click(item("new")));
@@ -184,6 +221,11 @@ private slots:
         key(dialog, Qt::Key_Escape);
         QTRY_VERIFY(!date->property("calendarShown").toBool());
         QVERIFY(dialog->isVisible());
+        // the keyboard is back in the date's text, not in the hidden calendar
+        key(dialog, Qt::Key_Home);
+        for (const char c : {'2', '9'})
+            QTest::keyClick(dialog, c);
+        QVERIFY(date->property("text").toString().startsWith(QLatin1String("29.")));
 
         QVERIFY(click(item("openerArea", dialog)));
         QTRY_VERIFY(date->property("calendarShown").toBool());
@@ -294,9 +336,10 @@ private slots:
         QVERIFY(!sections->property("down").toBool());
         QCOMPARE(sections->property("currentText").toString(), QStringLiteral("5"));
 
-        // the rows of the panel in order, the patina box while the RAL palette is chosen
-        const QStringList chain{"treatmentList", "ralList",    "patinaBox", "connectionList",
-                                "tempInBox",     "tempOutBox", "tempAirBox"};
+        // the rows of the panel in order, the sizing button beside the sections, the patina
+        // box while the RAL palette is chosen
+        const QStringList chain{"sizingButton",   "treatmentList", "ralList",    "patinaBox",
+                                "connectionList", "tempInBox",     "tempOutBox", "tempAirBox"};
         for (const QString &next : chain) {
             key(m_window, Qt::Key_Tab);
             auto *expected = item(next);
@@ -358,6 +401,110 @@ private slots:
             return row && row->y() >= top - 1 &&
                    row->y() + row->height() <= top + rows->height() + 1;
         }());
+    }
+
+    // An open drop-down has the keyboard: the arrows mark its entries, Escape closes it and
+    // gives the keyboard back, and the box that had it changes nothing meanwhile.
+    void openMenuKeepsItsKeys_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Помощь") << "help";
+        QTest::newRow("Экспорт") << "export";
+    }
+    void openMenuKeepsItsKeys()
+    {
+        QFETCH(QString, button);
+        newProject();
+        addRadiator();
+        QObject *flow = part("tempInBox");
+        // a window takes the keyboard before its box can have it
+        QVERIFY(focused(m_window));
+        QVERIFY(click(item("input", flow)));
+        QTRY_VERIFY(item("input", flow)->hasActiveFocus());
+        const QString calculated = calcCaption();
+        QVERIFY(calculated.contains(QStringLiteral("90/70")));
+        QQuickItem *menu = item(button + QStringLiteral("Menu"));
+        QVERIFY(click(item(button)));
+        QTRY_VERIFY(menu->hasActiveFocus());
+        for (int i = 0; i < 5; ++i)
+            key(m_window, Qt::Key_Down);
+        // five steps through three entries, from none: the second is marked
+        QCOMPARE(menu->property("highlighted").toInt(), 1);
+        QVERIFY(item(button + QStringLiteral("Entry1"))->property("highlighted").toBool());
+        key(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(!menu->property("open").toBool());
+        QVERIFY(item("input", flow)->hasActiveFocus());
+        QVERIFY(m_scene.settled());
+        QCOMPARE(flow->property("value").toInt(), 90);
+        QCOMPARE(calcCaption(), calculated);
+    }
+
+    // A project made with the keyboard alone: Tab, the arrows, Enter, Alt and F10, no pointer.
+    // Two models added from the model menu, an accessory with its amount changed in the
+    // accessories panel, saved into a file that holds all three.
+    void keyboardOnlyWalk()
+    {
+        const QString path = m_env.path() + QStringLiteral("/клавиатура.epr");
+        QFile::remove(path);
+        key(m_window, Qt::Key_N, Qt::ControlModifier);
+        QQuickWindow *dialog = shownDialog("projectDialog");
+        QVERIFY(dialog);
+        key(dialog, Qt::Key_Return);
+        QVERIFY(m_scene.waitForState("main"));
+
+        QQuickItem *models = item("modelMenu");
+        QQuickItem *add = item("addButton", part("resultPanel"));
+        QVERIFY(tabTo(models));
+        for (const int model : {0, 9}) {
+            key(m_window, Qt::Key_Down);
+            QTRY_COMPARE(models->property("selectedItem").value<QObject *>(),
+                         part(QStringLiteral("model%1").arg(model), models));
+            QVERIFY(m_scene.waitForState("calc"));
+            // the menu keeps the keyboard while the parameters show
+            QVERIFY(models->hasActiveFocus());
+            const int rows = specRows();
+            QVERIFY(tabTo(add));
+            key(m_window, Qt::Key_Return);
+            QTRY_COMPARE(specRows(), rows + 1);
+            QVERIFY(tabTo(models, true));
+        }
+
+        // Alt with the underlined letter of "Комплектующие"
+        QVERIFY(focused(m_window));
+        const QChar ka(0x043a);
+        for (const QTest::KeyAction action : {QTest::Press, QTest::Release})
+            QTest::sendKeyEvent(action, m_window, Qt::Key(ka.toUpper().unicode()), QString(ka),
+                                Qt::AltModifier);
+        QVERIFY(m_scene.waitForState("addon"));
+        QQuickItem *accessory = item("addon0");
+        QQuickItem *amount = item("amountBox", accessory);
+        QVERIFY(tabTo(amount));
+        key(m_window, Qt::Key_Up);
+        key(m_window, Qt::Key_Up);
+        QCOMPARE(amount->property("value").toInt(), 3);
+        QVERIFY(tabTo(item("addButton", accessory)));
+        key(m_window, Qt::Key_Space);
+        QTRY_COMPARE(specRows(), 3);
+
+        // Alt alone takes the keyboard to the menu bar; "Сохранить" is two buttons on
+        QScopedPointer<ModalAnswerer> answerer(ModalAnswerer::typePath(path));
+        key(m_window, Qt::Key_Alt);
+        QTRY_VERIFY(item("new")->hasActiveFocus());
+        key(m_window, Qt::Key_Right);
+        key(m_window, Qt::Key_Right);
+        QVERIFY(item("save")->hasActiveFocus());
+        key(m_window, Qt::Key_Return);
+        QTRY_VERIFY(answerer->answered());
+        QTRY_COMPARE(prop("fileName").toString(), path);
+        QVERIFY(!prop("needSave").toBool());
+
+        const QVariantList spec =
+            KalvorApplication::instance()->load(path).toMap().value("spec").toList();
+        QCOMPARE(spec.size(), 3);
+        QCOMPARE(spec.at(0).toMap().value("id").toInt(), 0);
+        QCOMPARE(spec.at(1).toMap().value("id").toInt(), 9);
+        QVERIFY(spec.at(2).toMap().value("isAddons").toBool());
+        QCOMPARE(spec.at(2).toMap().value("amount").toInt(), 3);
     }
 
     // After a project has been opened, both file dialogs start in its folder and offer the

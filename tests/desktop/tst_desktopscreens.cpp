@@ -24,7 +24,8 @@ const QList<QPoint> menuButtons{{80, 75},  {210, 75}, {340, 75}, {470, 75},
                                 {600, 75}, {742, 75}, {885, 75}, {1015, 75}};
 const QPoint minimizeButton(1366 - 105 + 10, 25), maximizeButton(1366 - 105 + 45, 25),
     closeButton(1366 - 105 + 80, 25);
-const QPoint firstModel(100, 145), addResultsButton(223, 829), dragStrip(400, 7);
+const QPoint firstModel(100, 145), addResultsButton(223, 829), dragStrip(400, 7),
+    sizingButton(752, 232);
 
 } // namespace
 
@@ -37,9 +38,17 @@ private slots:
 
     void everyControlWithinTheScreen_data();
     void everyControlWithinTheScreen();
+    void everyDialogWithinTheScreen_data();
+    void everyDialogWithinTheScreen();
 
 private:
     void startProgram(const Desktop &desktop);
+    // A screen of that size and density (0: none named) with the program on it.
+    void startOnScreen(Desktop &desktop, const QSize &screen, int dpi);
+    // The first model chosen: the add button at the bottom of the scene shows.
+    static void chooseFirstModel(const Desktop &desktop, const QRect &window);
+    // The row's tag as a part of a file name.
+    static QString shotTag();
     // Where a point of the scene lies on the screen, for the window at `window`.
     static QPoint onScreen(const QRect &window, const QPoint &scenePoint);
 
@@ -120,6 +129,31 @@ void TestDesktopScreens::startProgram(const Desktop &desktop)
     QTRY_VERIFY_WITH_TIMEOUT(!X11Windows::findViewable(QStringLiteral("kalvor")), 30000);
 }
 
+void TestDesktopScreens::startOnScreen(Desktop &desktop, const QSize &screen, int dpi)
+{
+    QVERIFY(desktop.start(screen));
+    if (dpi > 0)
+        desktop.setResources("Xft.dpi:\t" + QByteArray::number(dpi) + '\n');
+    STEP(startProgram(desktop));
+}
+
+void TestDesktopScreens::chooseFirstModel(const Desktop &desktop, const QRect &window)
+{
+    const QPoint modelAt = onScreen(window, firstModel);
+    desktop.click(modelAt.x(), modelAt.y());
+    QTRY_VERIFY_WITH_TIMEOUT(desktop.grab(QRect(onScreen(window, addResultsButton), QSize(1, 1)))
+                                     .pixelColor(0, 0)
+                                     .blue() > 150,
+                             10000);
+}
+
+QString TestDesktopScreens::shotTag()
+{
+    return QString::fromLatin1(QTest::currentDataTag())
+        .replace(QLatin1Char(' '), QLatin1Char('-'))
+        .remove(QLatin1Char('%'));
+}
+
 void TestDesktopScreens::everyControlWithinTheScreen_data()
 {
     QTest::addColumn<QSize>("screen");
@@ -135,11 +169,8 @@ void TestDesktopScreens::everyControlWithinTheScreen()
     QFETCH(QSize, screen);
     QFETCH(int, dpi);
     Desktop desktop;
-    QVERIFY(desktop.start(screen));
-    if (dpi > 0)
-        desktop.setResources("Xft.dpi:\t" + QByteArray::number(dpi) + '\n');
-    STEP(startProgram(desktop));
-    const QString row = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
+    STEP(startOnScreen(desktop, screen, dpi));
+    const QString row = shotTag();
     desktop.shot(QStringLiteral("start-") + row);
 
     // inside the screen, the scene whole and in its own proportions
@@ -167,12 +198,7 @@ void TestDesktopScreens::everyControlWithinTheScreen()
     desktop.shot(QStringLiteral("new-project-") + row);
     desktop.key(QStringLiteral("Return"));
     QTRY_VERIFY_WITH_TIMEOUT(desktop.hasWindow(projectTitle), 10000);
-    const QPoint modelAt = onScreen(window, firstModel);
-    desktop.click(modelAt.x(), modelAt.y());
-    QTRY_VERIFY_WITH_TIMEOUT(desktop.grab(QRect(onScreen(window, addResultsButton), QSize(1, 1)))
-                                     .pixelColor(0, 0)
-                                     .blue() > 150,
-                             10000);
+    STEP(chooseFirstModel(desktop, window));
     const QPoint addAt = onScreen(window, addResultsButton);
     desktop.click(addAt.x(), addAt.y());
     QTRY_VERIFY_WITH_TIMEOUT(desktop.hasWindow(projectTitle + QLatin1Char('*')), 10000);
@@ -190,8 +216,9 @@ void TestDesktopScreens::everyControlWithinTheScreen()
     const QPoint movedTo = window.topLeft() + offset;
     for (int attempt = 0; attempt < 3 && desktop.window(title).topLeft() != movedTo; ++attempt) {
         const QRect now = desktop.window(title);
-        desktop.drag(onScreen(now, dragStrip), movedTo - now.topLeft(),
-                     [&] { return desktop.window(title).topLeft() == movedTo; }, 8000);
+        desktop.drag(
+            onScreen(now, dragStrip), movedTo - now.topLeft(),
+            [&] { return desktop.window(title).topLeft() == movedTo; }, 8000);
     }
     QTRY_COMPARE_WITH_TIMEOUT(desktop.window(title).topLeft(), movedTo, 10000);
     window = desktop.window(title);
@@ -222,6 +249,90 @@ void TestDesktopScreens::everyControlWithinTheScreen()
     QCOMPARE(desktop.window(title), screenArea);
     desktop.key(QStringLiteral("Escape"));
     QTRY_VERIFY_WITH_TIMEOUT(!desktop.hasWindow(QStringLiteral("Файл проекта")), 10000);
+}
+
+// At 125 % and 150 % the desktop's factor is taken as it is: every dialog, the program's own and
+// the system's, opens whole inside the screen, over the main window. Reached by the keys where
+// the program has them.
+void TestDesktopScreens::everyDialogWithinTheScreen_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("dpi");
+    QTest::newRow("1920x1080 at 150 %") << QSize(1920, 1080) << 144;
+    QTest::newRow("1366x768 at 150 %") << QSize(1366, 768) << 144;
+    QTest::newRow("1366x768 at 125 %") << QSize(1366, 768) << 120;
+}
+
+void TestDesktopScreens::everyDialogWithinTheScreen()
+{
+    QFETCH(QSize, screen);
+    QFETCH(int, dpi);
+    Desktop desktop;
+    STEP(startOnScreen(desktop, screen, dpi));
+    const QString row = shotTag();
+    const QRect screenArea(QPoint(0, 0), screen);
+    const QRect window = desktop.window(programTitle);
+    QVERIFY(screenArea.contains(window));
+    // The dialog of that name shows, whole inside the screen and over the main window's
+    // middle, unless the screen's edge holds it back; then the keys close it.
+    const auto check = [&](const QString &name, const QString &shot, const QString &closing) {
+        QTRY_VERIFY_WITH_TIMEOUT(desktop.hasWindow(name), 15000);
+        const QRect dialog = desktop.window(name);
+        desktop.shot(shot + QLatin1Char('-') + row);
+        QVERIFY2(screenArea.contains(dialog), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5")
+                                                             .arg(name)
+                                                             .arg(dialog.x())
+                                                             .arg(dialog.y())
+                                                             .arg(dialog.width())
+                                                             .arg(dialog.height())));
+        QVERIFY(dialog.contains(window.center()) || dialog.width() >= window.width() - 40 ||
+                dialog.height() >= window.height() - 40);
+        if (!closing.isEmpty()) {
+            desktop.key(closing);
+            QTRY_VERIFY_WITH_TIMEOUT(!desktop.hasWindow(name), 15000);
+        }
+    };
+    const QString dialogName = QStringLiteral("kalvor");
+
+    desktop.key(QStringLiteral("ctrl+n"));
+    STEP(check(dialogName, QStringLiteral("dialog-new-project"), QStringLiteral("Return")));
+    QTRY_VERIFY_WITH_TIMEOUT(desktop.hasWindow(projectTitle), 15000);
+
+    // "Валюта" by its letter: to euro, then back through the rate dialog; a wrong rate's box
+    desktop.key(QStringLiteral("alt+d"));
+    desktop.key(QStringLiteral("alt+d"));
+    STEP(check(dialogName, QStringLiteral("dialog-rate"), QString()));
+    desktop.key(QStringLiteral("ctrl+a"));
+    desktop.type(QStringLiteral("abc"));
+    desktop.key(QStringLiteral("Return"));
+    STEP(check(QStringLiteral("Invalid number"), QStringLiteral("box-rate-error"),
+               QStringLiteral("Return")));
+
+    // the sizing dialog beside the sections of a chosen model
+    STEP(chooseFirstModel(desktop, window));
+    const QPoint sizingAt = onScreen(window, sizingButton);
+    desktop.click(sizingAt.x(), sizingAt.y());
+    STEP(check(dialogName, QStringLiteral("dialog-sizing"), QStringLiteral("Escape")));
+
+    // "Помощь" by its letter: the seller's details, then about the program
+    desktop.key(QStringLiteral("alt+v Down Return"));
+    STEP(check(dialogName, QStringLiteral("dialog-seller"), QStringLiteral("Escape")));
+    desktop.key(QStringLiteral("alt+v Down Down Return"));
+    STEP(check(dialogName, QStringLiteral("dialog-about"), QStringLiteral("Escape")));
+
+    // the system's dialogs: open, print, and the save question of a changed project
+    desktop.key(QStringLiteral("ctrl+o"));
+    STEP(check(QStringLiteral("Файл проекта"), QStringLiteral("dialog-open"),
+               QStringLiteral("Escape")));
+    const QPoint addAt = onScreen(window, addResultsButton);
+    desktop.click(addAt.x(), addAt.y());
+    QTRY_VERIFY_WITH_TIMEOUT(desktop.hasWindow(projectTitle + QLatin1Char('*')), 10000);
+    desktop.key(QStringLiteral("ctrl+p"));
+    STEP(check(QStringLiteral("Печать"), QStringLiteral("dialog-print"), QStringLiteral("Escape")));
+    desktop.key(QStringLiteral("ctrl+q"));
+    STEP(check(QStringLiteral("Проект изменен"), QStringLiteral("box-save-question"),
+               QStringLiteral("Escape")));
+    QVERIFY(desktop.hasWindow(projectTitle + QLatin1Char('*')));
 }
 
 QTEST_MAIN(TestDesktopScreens)

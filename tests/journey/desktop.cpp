@@ -215,8 +215,8 @@ void Desktop::move(int x, int y) const
     xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y)});
 }
 
-bool Desktop::drag(const QPoint &from, const QPoint &offset,
-                   const std::function<bool()> &arrived, int timeoutMs) const
+bool Desktop::drag(const QPoint &from, const QPoint &offset, const std::function<bool()> &arrived,
+                   int timeoutMs) const
 {
     const QPoint half = from + offset / 2, to = from + offset;
     xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),

@@ -42,7 +42,7 @@ QPoint modelItem(int index)
 }
 // The parameter grid: every list starts at x 590; rows 26 high with 15 between them, the
 // patina row only while the RAL palette is chosen.
-const int listLeft = 590;
+const int listLeft = 581;
 const int typeRow = 191, sectionsRow = 232, treatmentRow = 273;
 int connectionRow(bool patinaShown)
 {
@@ -329,29 +329,30 @@ void TestJourney::initTestCase()
             .toString();
     QQmlComponent component(&m_engine);
     component.setData(
-        QStringLiteral("import QtQml 2.2\n"
-                       "import \"%1common.js\" as Common\n"
-                       "import \"%1utils.js\" as Utils\n"
-                       "import \"%1currency.js\" as Currency\n"
-                       "import \"%1addons.js\" as Addons\n"
-                       "QtObject {\n"
-                       "  property int currency: 0\n"
-                       "  property real eur: 1\n"
-                       "  property real usd: 1\n"
-                       "  function radiator(id, v) { return Common.calculate(id, v); }\n"
-                       "  function addon(art) { return Addons.getAddonByArt(art); }\n"
-                       "  function split(v, d) { return Utils.splitDigits(v, d); }\n"
-                       "  function fromEuro(e) { return Currency.fromEuro(e, currency, eur, usd); }\n"
-                       "  function typeCount(id) {\n"
-                       "    for (var i = 0; i < Common.MODELS.length; ++i)\n"
-                       "      if (Common.MODELS[i].id === id)\n"
-                       "        return Common.MODELS[i].types.length;\n"
-                       "    return 0;\n"
-                       "  }\n"
-                       "  function sectionCount() { return Common.sectionsModel().length; }\n"
-                       "  function treatmentCount() { return Common.COLORTYPES.length; }\n"
-                       "  function colourCount() { return Common.STDCOLORS.length; }\n"
-                       "}\n")
+        QStringLiteral(
+            "import QtQml 2.2\n"
+            "import \"%1common.js\" as Common\n"
+            "import \"%1utils.js\" as Utils\n"
+            "import \"%1currency.js\" as Currency\n"
+            "import \"%1addons.js\" as Addons\n"
+            "QtObject {\n"
+            "  property int currency: 0\n"
+            "  property real eur: 1\n"
+            "  property real usd: 1\n"
+            "  function radiator(id, v) { return Common.calculate(id, v); }\n"
+            "  function addon(art) { return Addons.getAddonByArt(art); }\n"
+            "  function split(v, d) { return Utils.splitDigits(v, d); }\n"
+            "  function fromEuro(e) { return Currency.fromEuro(e, currency, eur, usd); }\n"
+            "  function typeCount(id) {\n"
+            "    for (var i = 0; i < Common.MODELS.length; ++i)\n"
+            "      if (Common.MODELS[i].id === id)\n"
+            "        return Common.MODELS[i].types.length;\n"
+            "    return 0;\n"
+            "  }\n"
+            "  function sectionCount() { return Common.sectionsModel().length; }\n"
+            "  function treatmentCount() { return Common.COLORTYPES.length; }\n"
+            "  function colourCount() { return Common.STDCOLORS.length; }\n"
+            "}\n")
             .arg(js)
             .toUtf8(),
         QUrl::fromLocalFile(m_env.path() + QStringLiteral("/catalogue.qml")));
@@ -765,7 +766,7 @@ void TestJourney::printProject()
     m_desktop.shot(QStringLiteral("print"));
     // With no printer on the system the dialog prints into a PDF file; its name field lies
     // right of "Вывод в файл:".
-    m_desktop.click(dialog.x() + 255, dialog.y() + 142);
+    m_desktop.click(dialog.x() + 255, dialog.y() + 123);
     m_desktop.key(QStringLiteral("ctrl+a BackSpace"));
     m_desktop.type(m_pdfPath, 40);
     m_desktop.key(QStringLiteral("Return"));

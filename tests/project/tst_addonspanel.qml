@@ -83,7 +83,9 @@ Item {
             compare(x, p.width - 20);
             var row = partIn(p, "addon23");
             compare(row.height, 150);
-            compare(partIn(row, "article").text, "0491-1500V16A");
+            // it may break after its hyphen only, never inside a part of the code
+            compare(partIn(row, "article").text, "0491-\u200b1500V16A");
+            compare(partIn(row, "article").wrapMode, Text.WordWrap);
             var caption = partIn(row, "caption");
             compare(caption.textFormat, Text.RichText);
             compare(caption.text, "<b><i>Комплект декоративных трубок</i></b><br/><br/>"

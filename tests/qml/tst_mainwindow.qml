@@ -541,25 +541,39 @@ Item {
             compare(results.specModel.get(0).tempAir, 10);
         }
 
+        // the title bar moves the window over its whole height, down to the buttons
         function test_window_drag_strip() {
             start();
             var strip = part("dragStrip");
+            compare(strip.height, 40);
             var x0 = win.x, y0 = win.y;
-            mousePress(strip, 50, 5);
-            mouseMove(strip, 80, 25, -1, Qt.LeftButton);
-            mouseRelease(strip, 80, 25);
+            mousePress(strip, 50, 35);
+            mouseMove(strip, 80, 55, -1, Qt.LeftButton);
+            mouseRelease(strip, 80, 55);
             tryCompare(win, "x", x0 + 30);
             compare(win.y, y0 + 20);
+        }
+
+        function test_title_bar_double_click_maximises() {
+            start();
+            var strip = part("dragStrip");
+            mouseDoubleClickSequence(strip, 200, 20);
+            tryCompare(win, "visibility", Window.Maximized);
+            mouseDoubleClickSequence(strip, 200, 20);
+            tryCompare(win, "visibility", Window.Windowed);
         }
     
         function test_window_buttons() {
             start();
             var group = part("windowButtons");
             var maximize = findChild(group, "maximize");
-            verify(maximize.image.indexOf("windowmenu-button-norm.png") > 0);
+            // the picture and the tool tip say what a click does
+            verify(maximize.image.indexOf("windowmenu-button-max.png") > 0);
+            compare(maximize.tooltip, "Развернуть окно");
             mouseClick(maximize);
             tryCompare(win, "visibility", Window.Maximized);
             verify(maximize.image.indexOf("windowmenu-button-norm.png") > 0);
+            compare(maximize.tooltip, "Восстановить размер окна");
             compare(maximize.offset, 1);
             mouseClick(maximize);
             tryCompare(win, "visibility", Window.Windowed);

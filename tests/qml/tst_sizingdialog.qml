@@ -71,16 +71,18 @@ Item {
         function test_new_search_sort_and_lengths() {
             startAtOrlanda();
             var dialog = openSizing("5000");
-            // lower than its lines, as on a small screen
-            dialog.height = 360;
             var table = findChild(dialog.contentItem, "sizingTable");
             var view = table.flickableItem;
+            // lower than its lines
+            dialog.designHeight = 360;
+            dialog.place();
             tryVerify(function () { return dialog.shown.length > 12 && view.height < 200; });
             // scrolled down as by the wheel, which the runner does not turn over this window
             view.contentY = view.contentHeight - view.height + view.originY;
             tryVerify(function () { return topRow(table) > 3; });
             search(dialog, "3000");
-            tryVerify(function () { return topRow(table) === 0; });
+            // the first line, under the column heads once the list has settled
+            tryVerify(function () { return topRow(table) === 0 && table.rowAt(40, 8) === -1; });
             compare(table.currentRow, 0);
 
             // lengths grouped as every other amount; some are above a metre

@@ -21,11 +21,11 @@ public:
     {
         int status = 200;
         QByteArray body;
-        int chunks = 1;         // the body goes out in this many pieces...
-        int chunkDelayMs = 0;   // ...this far apart
-        int delayMs = 0;        // wait before answering at all
-        int cutAfter = -1;      // close after this many body bytes; Content-Length stays full
-        QByteArray credentials; // "user:password" that basic authentication must bring
+        int chunks = 1;            // the body goes out in this many pieces...
+        int chunkDelayMs = 0;      // ...this far apart
+        int delayMs = 0;           // wait before answering at all
+        int cutAfter = -1;         // close after this many body bytes; Content-Length stays full
+        QByteArray credentials;    // "user:password" that basic authentication must bring
         qint64 contentLength = -1; // announced in place of the body's own size
     };
 

@@ -325,8 +325,8 @@ private slots:
         QVERIFY(m_program.waitForStarted());
         const quint32 question = waitForWindow(newVersionTitle, 30000);
         QVERIFY2(question, "no question about the new version");
-        QVERIFY(QTest::qWaitFor([question] { return X11Windows::contentHash(question) != 0; },
-                                10000));
+        QVERIFY(
+            QTest::qWaitFor([question] { return X11Windows::contentHash(question) != 0; }, 10000));
         const QString shots = qEnvironmentVariable("KALVOR_UPDATE_SHOTS");
         if (!shots.isEmpty())
             QProcess::execute(QStringLiteral("import"),

@@ -62,10 +62,7 @@ class TestXmlReaders : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        MainWindowHarness::setApplicationIdentity();
-    }
+    void initTestCase() { MainWindowHarness::setApplicationIdentity(); }
 
     void hostileDocumentsAreRefusedQuickly_data()
     {

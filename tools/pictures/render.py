@@ -12,6 +12,7 @@ import sys
 
 import addons
 import capt
+import dialogicons
 import grounds
 import helpicons
 import icons
@@ -50,6 +51,7 @@ def main():
         logo.splash(bg)
         icons.all_icons()
         helpicons.all_help_icons()
+        dialogicons.all_dialog_icons()
         pieces.all_pieces()
         grounds.all_grounds()
         capt.start_picture()

@@ -2,6 +2,7 @@ import QtQuick 2.5
 import QtQuick.Controls 1.4
 import QtQuick.Controls.Styles 1.4
 import ".."
+import "../../../js/palette.js" as Palette
 
 // Selection list on the rounded input face. Entries are shown by their `text`, else
 // their `caption`, else as they are; the open list is a view, so a table of two
@@ -119,11 +120,11 @@ FocusScope {
         anchors.fill: parent
         radius: height / 3
         // the selection blue marks the list that has the keyboard
-        border.color: combo.activeFocus ? "#50a4d2" : "#c0c0c0"
+        border.color: combo.activeFocus ? Palette.SELECTION : Palette.FIELD_BORDER
         antialiasing: true
         gradient: Gradient {
-            GradientStop { position: 0; color: "#ffffff" }
-            GradientStop { position: 1; color: "#dfdfdf" }
+            GradientStop { position: 0; color: Palette.FIELD_TOP }
+            GradientStop { position: 1; color: Palette.FIELD_BOTTOM }
         }
 
         Text {
@@ -192,12 +193,12 @@ FocusScope {
                         anchors.fill: parent
                         anchors.margins: 3
                         radius: 5
-                        color: "#b8b8b8"
+                        color: Palette.LIST_HANDLE
                     }
                 }
                 scrollBarBackground: Rectangle {
                     implicitWidth: 20
-                    color: "#efefef"
+                    color: Palette.LIST_GROUND
                 }
                 incrementControl: Item { implicitWidth: 20; implicitHeight: 0 }
                 decrementControl: Item { implicitWidth: 20; implicitHeight: 0 }
@@ -224,8 +225,8 @@ FocusScope {
         Rectangle {
             width: parent.width
             height: combo.scrolls ? combo.openHeight : combo.openHeight - 18
-            color: "transparent"
-            border.color: "#dfdfdf"
+            color: Palette.NONE
+            border.color: Palette.LIST_BORDER
         }
     }
 

@@ -1,4 +1,5 @@
 import QtQuick 2.5
+import "../../../js/palette.js" as Palette
 
 // One row of an open selection list.
 Rectangle {
@@ -11,7 +12,7 @@ Rectangle {
     signal chosen()
     signal pointed()
 
-    color: area.containsMouse || marked ? "#dfdfdf" : "#efefef"
+    color: area.containsMouse || marked ? Palette.LIST_ROW_MARKED : Palette.LIST_GROUND
 
     Rectangle {
         id: swatchBox
@@ -22,7 +23,7 @@ Rectangle {
         y: 3
         width: visible ? row.height - 6 : 0
         height: row.height - 6
-        color: visible ? row.swatch : "transparent"
+        color: visible ? row.swatch : Palette.NONE
     }
 
     Text {
