@@ -341,8 +341,8 @@ public:
     void waitForStep()
     {
         QObject *history = m_scene.part(QStringLiteral("specHistory"));
-        if (!history || !QTest::qWaitFor([history] { return !history->property("pending").toBool(); },
-                                         10000))
+        if (!history ||
+            !QTest::qWaitFor([history] { return !history->property("pending").toBool(); }, 10000))
             fail(QStringLiteral("the edit's undo step was not taken"));
     }
 

@@ -63,8 +63,9 @@ function hasRows() {
     return !!resultPanel && !resultPanel.isEmpty;
 }
 
+// Back at the state of its file (an undo can lead there), the project is unchanged again.
 function resultChanged() {
-    mainWindow.needSave = hasRows();
+    mainWindow.needSave = hasRows() && !resultPanel.specModel.atSaved;
     updateMenuEnabling();
     projectChanged();
 }
@@ -98,10 +99,13 @@ function updateMenuEnabling() {
     menuBar.setEnabled("order", rows);
 }
 
-// The accessories take their prices when they are built.
+// The accessories take their prices when they are built, and when the window asks.
 function updateAddonPrices() {
     if (!addons)
         return;
+    addons.currency = mainWindow.currency;
+    addons.eur = mainWindow.eur;
+    addons.usd = mainWindow.usd;
     addons.updatePrices = true;
     addons.updatePrices = false;
 }
@@ -311,8 +315,7 @@ function projectAccepted(record) {
     menuBar.addonsSelected = false;
     mainWindow.state = "main";
     mainWindow.build(resultPanelLoader);
-    resultPanel.specModel.clear();
-    resultPanel.recalcSumms();
+    resultPanel.specModel.load([]);
     modelMenu.selectItem();
     resultPanel.currentTab = 0;
     resultChanged();
@@ -452,8 +455,10 @@ function ratesRefreshed(eur, usd, date) {
     if (!euroRateTyped)
         mainWindow.eur = eur;
     mainWindow.usd = usd;
-    if (unchanged)
+    if (unchanged && resultPanel) {
+        resultPanel.specModel.markSaved();
         mainWindow.needSave = false;
+    }
     updateAddonPrices();
     mainWindow.msg(date ? "Курсы ЦБ обновлены на " + date : "Курсы ЦБ обновлены", 10);
 }
@@ -477,8 +482,8 @@ function prepareData(inEuro) {
     record.signature = "KALVOR_V1";
     record.datestr = Utils.dateToStr(record.date);
     record.currency = Utils.currencyToStr(mainWindow.currency);
-    var list = resultPanel.specModel;
-    var rows = Common.recordSpec(list, euro ? 1 : mainWindow.currency, mainWindow.eur, mainWindow.usd);
+    var rows = Common.recordSpec(resultPanel.specModel.records(), euro ? 1 : mainWindow.currency,
+                                 mainWindow.eur, mainWindow.usd);
     record.spec = rows.spec;
     record.total = rows.total;
     return record;
@@ -510,6 +515,7 @@ function save(name) {
     }
     mainWindow.fileStamp = App.fileStamp(name);
     mainWindow.fileName = name;
+    resultPanel.specModel.markSaved();
     mainWindow.needSave = false;
     return true;
 }
@@ -571,6 +577,8 @@ function restoreRecoveryCopy(fileName) {
     showRecord(copy.record, copy.fileName, copy.fileStamp);
     menuBar.setEnabled("addons", true);
     updateMenuEnabling();
+    // the file does not hold these rows: no undo leads to an unchanged project
+    resultPanel.specModel.forgetSaved();
     mainWindow.needSave = true;
     return true;
 }
@@ -587,35 +595,33 @@ function showRecord(record, name, stamp) {
     mainWindow.options = record;
     mainWindow.build(resultPanelLoader);
     var results = resultPanel;
-    var list = results.specModel;
-    list.clear();
+    // The information column slides in while the rows are made, not after.
+    if (!modelMenu.selectedItem)
+        modelMenu.selectFirstItem();
+    // the accessories view belongs to the project that is being replaced
+    menuBar.addonsSelected = false;
+    mainWindow.state = "calc";
     var problem = "";
+    var rows = [];
     if (Array.isArray(record.spec)) {
         var leftOut = [];
-        var rows = [];
         var spec = record.spec;
+        var made = {};
         for (var i = 0; i < spec.length; ++i) {
-            var row = Common.loadedRow(spec[i], rows.length);
+            var row = Common.loadedRow(spec[i], rows.length, made);
             if (row)
                 rows.push(row);
             else
                 leftOut.push({ number: i + 1, articul: storedArticul(spec[i]) });
         }
-        // One insertion for all rows: the table sums and reports a change once, not per row.
-        if (rows.length > 0)
-            results.appendToSpec(rows);
         if (leftOut.length > 0)
             problem = leftOutText(leftOut);
     } else {
         problem = "Спецификация в файле повреждена, позиции не загружены.\n"
                 + "При повторном сохранении проекта спецификация будет пустой.";
     }
-    // The tables keep their sums from the list's own removals and insertions: no second pass.
-    if (!modelMenu.selectedItem)
-        modelMenu.selectFirstItem();
-    // the accessories view belongs to the project that is being replaced
-    menuBar.addonsSelected = false;
-    mainWindow.state = "calc";
+    // One insertion for all rows, with a history of the project's own.
+    results.specModel.load(rows);
     mainWindow.needSave = false;
     mainWindow.fileName = name;
     mainWindow.fileStamp = stamp;

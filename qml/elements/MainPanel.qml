@@ -6,8 +6,8 @@ import "../widgets/ComboBoxEx"
 import "../../js/common.js" as Common
 import "../../js/ral.js" as Ral
 
-// The parameters of the radiator being configured. Every change recalculates the one
-// row of the calculation table through calculateResult.
+// The parameters of the radiator being configured. Every change says the configuration,
+// which the window calculates into the one row of the calculation table.
 FocusScope {
     id: panel
 
@@ -17,6 +17,8 @@ FocusScope {
     property int cascade: 0
 
     signal sizingRequested()
+    // a radiator of the catalogue is configured: the model and the parameter record
+    signal configured(int modelId, var values)
 
     function values() {
         return {
@@ -41,7 +43,7 @@ FocusScope {
         if (!model || v.modelType < 0 || v.modelType >= model.types.length)
             return;
         sample = model.types[v.modelType].sample;
-        Common.calculateResult(resultPanel, currentElementId, v);
+        configured(currentElementId, v);
     }
 
     // Runs one change and what it sets off, then recalculates once.

@@ -6,11 +6,12 @@ ResultPanel {
     id: resultPanelPart
 
     objectName: "resultPanel"
+    currency: mainWindow.currency
+    eur: mainWindow.eur
+    usd: mainWindow.usd
 
-    onChanged: {
-        mainWindow.resultChanged();
-        specHistory.schedule();
-    }
+    onChanged: mainWindow.resultChanged()
+    onMessage: mainWindow.msg(text, 10)
 
     // A press in the panel gives it the keyboard, so that Ctrl+Z undoes the project list's
     // edits rather than the last typing in a parameter box; the press goes on as it would.
@@ -25,15 +26,7 @@ ResultPanel {
     }
 
     EditHistory {
-        id: specHistory
-
         objectName: "specHistory"
         panel: resultPanelPart
-    }
-
-    // a project of its own gets a history of its own
-    Connections {
-        target: mainWindow
-        function onOptionsChanged() { specHistory.restart(); }
     }
 }

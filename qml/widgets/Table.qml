@@ -4,10 +4,9 @@ import QtQuick.Controls.Styles 1.4
 import "../../js/currency.js" as Currency
 import "../../js/utils.js" as Utils
 
-// A priced list of rows: number, article, caption, amount, price and sum, with a total
-// under the last row. Rows are shown by a view that makes only the rows on screen, so
-// the row sums and the total are kept here, from the list itself: a row view made
-// while scrolling never changes a sum and never raises summChanged.
+// A priced list of rows: number, article, caption, amount, price and sum, with the total
+// under the last row. A view of its list: the list keeps the sums and the total, and rows
+// are made only as they scroll into view.
 Item {
     id: tableRoot
 
@@ -21,10 +20,10 @@ Item {
     property int currency: 0
     property real eur: 1
     property real usd: 1
-    // converted sum of every row, in the order of the list
-    property var rowSums: []
+    // the list's total in the display currency
     property real total: 0
     readonly property string totalText: Utils.splitDigits(total, decNumbers)
+    readonly property int rowCount: model ? model.count : 0
     readonly property int headerWidth: Math.max(0, width - 20)
     property int width1: 150
     // room for a seven-digit amount beside the box's arrows
@@ -33,78 +32,6 @@ Item {
     property int width5: 120
     readonly property int minWidth2: 60
     readonly property int width2: headerWidth - 35 - width1 - width3 - width4 - width5 + 5
-
-    signal summChanged()
-
-    function rowCount() {
-        return model ? model.count : 0;
-    }
-
-    function rowSum(i) {
-        var row = model.get(i);
-        return Currency.rowSum(row.price, row.amount, currency, eur, usd);
-    }
-
-    function sumOf(sums) {
-        var sum = 0;
-        for (var i = 0; i < sums.length; ++i)
-            sum += sums[i];
-        return sum;
-    }
-
-    // The total from scratch: every row's price converted, times its amount.
-    function calcSumm() {
-        var sums = [];
-        for (var i = 0; i < rowCount(); ++i)
-            sums.push(rowSum(i));
-        rowSums = sums;
-        total = sumOf(sums);
-    }
-
-    // Recomputes rows first to last; true when a shown sum changed. The sums are kept
-    // in place: the list is never copied for a change of a few rows.
-    function updateRows(first, last) {
-        var sums = rowSums;
-        var differs = false;
-        for (var i = first; i <= last && i < rowCount(); ++i) {
-            var sum = rowSum(i);
-            if (sums[i] !== sum) {
-                sums[i] = sum;
-                differs = true;
-            }
-        }
-        total = sumOf(sums);
-        if (differs)
-            summChanged();
-        return differs;
-    }
-
-    function rowsInserted(first, last) {
-        var added = [];
-        for (var i = first; i <= last; ++i)
-            added.push(rowSum(i));
-        rowSums = rowSums.slice(0, first).concat(added, rowSums.slice(first));
-        total = sumOf(rowSums);
-        summChanged();
-    }
-
-    // The current number stays, so it marks the row that follows; an empty list has none.
-    function rowsRemoved(first, last) {
-        rowSums.splice(first, last - first + 1);
-        total = sumOf(rowSums);
-        // a view scrolled past the rows that are left would show neither them nor the total
-        if (rowCount() === 0) {
-            current = -1;
-            rows.positionViewAtBeginning();
-        } else {
-            rows.returnToBounds();
-        }
-    }
-
-    // The currency or a rate changed: every sum may have.
-    function ratesChanged() {
-        updateRows(0, rowCount() - 1);
-    }
 
     function scrollDown() {
         rows.positionViewAtEnd();
@@ -145,22 +72,17 @@ Item {
         return d;
     }
 
-    onModelChanged: {
-        current = -1;
-        calcSumm();
-    }
-    onCurrencyChanged: ratesChanged()
-    onEurChanged: ratesChanged()
-    onUsdChanged: ratesChanged()
-
-    Connections {
-        target: tableRoot.model
-        ignoreUnknownSignals: true
-
-        function onRowsInserted(parent, first, last) { tableRoot.rowsInserted(first, last); }
-        function onRowsRemoved(parent, first, last) { tableRoot.rowsRemoved(first, last); }
-        function onDataChanged(topLeft, bottomRight) { tableRoot.updateRows(topLeft.row, bottomRight.row); }
-        function onModelReset() { tableRoot.calcSumm(); tableRoot.summChanged(); }
+    onModelChanged: current = -1
+    // The current number stays after a removal, so it marks the row that follows; an emptied
+    // list has none. A view scrolled past the rows that are left would show neither them nor
+    // the total.
+    onRowCountChanged: {
+        if (rowCount === 0) {
+            current = -1;
+            rows.positionViewAtBeginning();
+        } else {
+            rows.returnToBounds();
+        }
     }
 
     Item {
@@ -265,6 +187,8 @@ Item {
         height: tableRoot.height - header.height
         frameVisible: false
         horizontalScrollBarPolicy: Qt.ScrollBarAlwaysOff
+        // a notch of the wheel moves the rows by about one of them
+        __wheelAreaScrollSpeed: rows.count > 0 ? Math.max(20, rows.contentHeight / rows.count) : 20
         style: ScrollViewStyle {
             transientScrollBars: false
             handle: Item {
@@ -306,6 +230,7 @@ Item {
             // rows are made as they scroll into view, not ahead of the first frame
             cacheBuffer: 0
             boundsBehavior: Flickable.StopAtBounds
+
             delegate: Rectangle {
                 id: rowItem
 

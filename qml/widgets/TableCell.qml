@@ -21,10 +21,7 @@ Item {
 
     // the whole table for "Копировать таблицу"
     function tableText() {
-        var model = table ? table.model : null;
-        var rows = [];
-        for (var i = 0; model && i < model.count; ++i)
-            rows.push(model.get(i));
+        var rows = table && table.model ? table.model.records() : [];
         return TableText.tableText(rows, table.currency, table.eur, table.usd,
                                    table.currencyName, table.decNumbers, Qt.locale().decimalPoint);
     }
