@@ -194,6 +194,7 @@ Item {
                 currency: panel.currency
                 eur: panel.eur
                 usd: panel.usd
+                onRemoveRequested: panel.removePosition()
             }
 
             BlueButton {

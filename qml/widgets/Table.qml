@@ -32,6 +32,11 @@ Item {
     property int width5: 120
     readonly property int minWidth2: 60
     readonly property int width2: headerWidth - 35 - width1 - width3 - width4 - width5 + 5
+    // the rows hold the keyboard, or the amount box of one of them does
+    readonly property bool hasKeys: rows.activeFocus
+
+    // Delete pressed while the rows hold the keyboard
+    signal removeRequested()
 
     function scrollDown() {
         rows.positionViewAtEnd();
@@ -39,6 +44,32 @@ Item {
 
     function scrollTo(index) {
         rows.positionViewAtIndex(index, ListView.Contain);
+    }
+
+    // The keys of a list: the current row moves by step rows, held within the list.
+    function moveCurrent(step) {
+        if (rowCount === 0)
+            return;
+        if (current < 0)
+            current = step > 0 ? 0 : rowCount - 1;
+        else
+            current = Math.max(0, Math.min(rowCount - 1, current + step));
+        scrollTo(current);
+    }
+
+    // The current row's amount box takes the keyboard.
+    function editAmount() {
+        if (current < 0 || current >= rowCount)
+            return;
+        scrollTo(current);
+        var row = rows.itemAtIndex(current);
+        if (row)
+            row.editAmount();
+    }
+
+    // The rows take the keyboard (back from an amount box, or from a press on a row).
+    function takeKeys() {
+        rows.forceActiveFocus();
     }
 
     function setPosition(column, x, w) {
@@ -230,6 +261,34 @@ Item {
             // rows are made as they scroll into view, not ahead of the first frame
             cacheBuffer: 0
             boundsBehavior: Flickable.StopAtBounds
+            activeFocusOnTab: true
+            Keys.onUpPressed: tableRoot.moveCurrent(-1)
+            Keys.onDownPressed: tableRoot.moveCurrent(1)
+            Keys.onPressed: {
+                var page = Math.max(1, Math.floor(height / Math.max(1, contentHeight / Math.max(1, count))));
+                if (event.key === Qt.Key_Home)
+                    tableRoot.moveCurrent(-tableRoot.rowCount);
+                else if (event.key === Qt.Key_End)
+                    tableRoot.moveCurrent(tableRoot.rowCount);
+                else if (event.key === Qt.Key_PageUp)
+                    tableRoot.moveCurrent(-page);
+                else if (event.key === Qt.Key_PageDown)
+                    tableRoot.moveCurrent(page);
+                else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+                         || event.key === Qt.Key_F2)
+                    tableRoot.editAmount();
+                else if (event.key === Qt.Key_Delete)
+                    tableRoot.removeRequested();
+                else
+                    return;
+                event.accepted = true;
+            }
+            // Taking the keyboard with no row marked marks the first, so that the keys show where
+            // they act.
+            onActiveFocusChanged: {
+                if (activeFocus && tableRoot.current < 0 && count > 0)
+                    tableRoot.current = 0;
+            }
 
             delegate: Rectangle {
                 id: rowItem
@@ -240,6 +299,10 @@ Item {
                 color: index === tableRoot.current ? "#635c5c" : "transparent"
                 border.color: "#5b5351"
                 border.width: 1
+
+                function editAmount() {
+                    amountCell.editAmount();
+                }
 
                 TableCell {
                     objectName: "numberCell"
@@ -269,6 +332,8 @@ Item {
                     text: model.caption !== undefined ? model.caption : ""
                 }
                 TableCell {
+                    id: amountCell
+
                     objectName: "amountCell"
                     table: tableRoot
                     column: 3
@@ -327,5 +392,17 @@ Item {
                 }
             }
         }
+    }
+
+    // where the keyboard is: around the rows while they or an amount box of theirs hold it
+    Rectangle {
+        objectName: "focusFrame"
+        y: header.height
+        width: tableRoot.headerWidth
+        height: scroller.height
+        visible: tableRoot.hasKeys
+        color: "transparent"
+        border.color: "#fff580"
+        border.width: 1
     }
 }

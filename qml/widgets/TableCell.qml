@@ -19,6 +19,12 @@ Item {
 
     signal amountEdited(int value)
 
+    // The amount box takes the keyboard, as from the list's Enter.
+    function editAmount() {
+        if (amountLoader.item)
+            amountLoader.item.forceActiveFocus();
+    }
+
     // the whole table for "Копировать таблицу"
     function tableText() {
         var rows = table && table.model ? table.model.records() : [];
@@ -35,8 +41,10 @@ Item {
         anchors.fill: parent
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         onPressed: {
-            if (cell.table)
+            if (cell.table) {
                 cell.table.current = cell.row;
+                cell.table.takeKeys();
+            }
             if (mouse.button === Qt.RightButton && !cell.amountCell) {
                 var p = mapToGlobal(mouse.x, mouse.y);
                 App.setCurrentCellText(cell.text);
@@ -66,6 +74,8 @@ Item {
     }
 
     Loader {
+        id: amountLoader
+
         objectName: "amountLoader"
         active: cell.amountCell
         anchors.left: parent.left
@@ -81,7 +91,21 @@ Item {
             maximumValue: 1000000
             activeFocusOnPress: false
             font.pointSize: 10
+
+            // Enter ends the typing and Escape drops it; either gives the keyboard back to the list.
+            function back(take) {
+                if (take)
+                    finishTyping();
+                else
+                    showValue();
+                if (cell.table)
+                    cell.table.takeKeys();
+            }
+
             onEdited: cell.amountEdited(value)
+            Keys.onReturnPressed: back(true)
+            Keys.onEnterPressed: back(true)
+            Keys.onEscapePressed: back(false)
 
             // a Binding, unlike a plain one, survives the box setting its own value
             Binding {

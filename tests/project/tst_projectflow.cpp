@@ -739,17 +739,22 @@ private slots:
             RecoveryCopy left;
             QVERIFY(left.write(record, path, QString()));
         }
-        QString question;
+        QString question, error;
         QScopedPointer<ModalAnswerer> answers(ModalAnswerer::answerEach(
             {[&](QWidget *w) { ModalAnswerer::answerFileDialog(w, path); },
              [&](QWidget *w) {
                  if (auto *box = qobject_cast<QMessageBox *>(w))
                      question = box->text() + QLatin1Char('\n') + box->informativeText();
                  ModalAnswerer::clickButton(restore ? QMessageBox::Yes : QMessageBox::No)(w);
+             },
+             // given up, the file's own error follows
+             [&](QWidget *w) {
+                 if (auto *box = qobject_cast<QMessageBox *>(w))
+                     error = box->text();
+                 ModalAnswerer::clickButton(QMessageBox::Ok)(w);
              }}));
         QVERIFY(click(item("open")));
-        // given up, the file's own error follows at once as a third box
-        QTRY_VERIFY(answers->seen().size() >= 2);
+        QTRY_COMPARE(answers->seen().size(), restore ? 2 : 3);
         QCOMPARE(answers->seen().at(1), QStringLiteral("Несохраненный проект"));
         QVERIFY2(
             question.startsWith(QStringLiteral("Восстановить несохраненный проект?\n«Дача №5»")),
@@ -762,7 +767,7 @@ private slots:
             QCOMPARE(specRows().first().toMap().value("amount").toInt(), 3);
             QVERIFY(m_window->title().endsWith(QStringLiteral("[прерванный.epr]*")));
         } else {
-            QCOMPARE(loadErrorText(), QStringLiteral("garbage at the end of the document"));
+            QCOMPARE(error, QStringLiteral("garbage at the end of the document"));
             QCOMPARE(windowProperty("fileName").toString(), QString());
             // given up: not offered again
             RecoveryCopy next;
