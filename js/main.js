@@ -182,15 +182,25 @@ function addonsToggled(checked) {
 }
 
 // Runs func once the changed project is saved or given up; stay runs instead when the user
-// keeps the project (Cancel, a cancelled file dialog, a failed save).
-function checkSaveAndRun(func, stay) {
+// keeps the project (Cancel, a cancelled file dialog, a failed save). The question adds the
+// note given, if any.
+function checkSaveAndRun(func, stay, note) {
     if (!mainWindow.needSave) {
         func();
         return;
     }
     mainWindow.build(saveQuestionLoader);
     saveQuestion.pendingAction = { run: func, stay: stay };
+    saveQuestion.informativeText = note || "";
     saveQuestion.open();
+}
+
+// A new project starts an empty history: the project it replaces cannot be brought back.
+var NEW_PROJECT_NOTE = "Создание нового проекта отменить нельзя: несохраненные изменения "
+        + "будут потеряны.";
+
+function askNewProject() {
+    checkSaveAndRun(newProject, undefined, NEW_PROJECT_NOTE);
 }
 
 // The box reports some answers twice (Save as two "accepted"), so the pending action is

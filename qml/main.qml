@@ -227,7 +227,7 @@ Window {
         title: mainWindow.title
         currency: mainWindow.currency === 0 ? "_r" : "_e"
 
-        onActionNewProject: Main.checkSaveAndRun(Main.newProject)
+        onActionNewProject: Main.askNewProject()
         onActionOpenProject: Main.checkSaveAndRun(Main.openProject)
         onActionSaveProject: Main.saveProject()
         onActionSaveProjectAs: Main.saveProjectAs()

@@ -32,8 +32,8 @@ Item {
     property int width5: 120
     readonly property int minWidth2: 60
     readonly property int width2: headerWidth - 35 - width1 - width3 - width4 - width5 + 5
-    // the rows hold the keyboard, or the amount box of one of them does
-    readonly property bool hasKeys: rows.activeFocus
+    // the table holds the keyboard, or the amount box of one of its rows does
+    readonly property bool hasKeys: activeFocus || rows.activeFocus
 
     // Delete pressed while the rows hold the keyboard
     signal removeRequested()
@@ -67,9 +67,9 @@ Item {
             row.editAmount();
     }
 
-    // The rows take the keyboard (back from an amount box, or from a press on a row).
+    // The table takes the keyboard (back from an amount box, or from a press on a row).
     function takeKeys() {
-        rows.forceActiveFocus();
+        forceActiveFocus();
     }
 
     function setPosition(column, x, w) {
@@ -103,6 +103,33 @@ Item {
         return d;
     }
 
+    // the keys of a list, while the table holds the keyboard
+    activeFocusOnTab: true
+    Keys.onUpPressed: moveCurrent(-1)
+    Keys.onDownPressed: moveCurrent(1)
+    Keys.onPressed: {
+        var page = Math.max(1, Math.floor(rows.height * rowCount / Math.max(1, rows.contentHeight)));
+        if (event.key === Qt.Key_Home)
+            moveCurrent(-rowCount);
+        else if (event.key === Qt.Key_End)
+            moveCurrent(rowCount);
+        else if (event.key === Qt.Key_PageUp)
+            moveCurrent(-page);
+        else if (event.key === Qt.Key_PageDown)
+            moveCurrent(page);
+        else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_F2)
+            editAmount();
+        else if (event.key === Qt.Key_Delete)
+            removeRequested();
+        else
+            return;
+        event.accepted = true;
+    }
+    // Taking the keyboard with no row marked marks the first, so that the keys show where they act.
+    onActiveFocusChanged: {
+        if (activeFocus && current < 0 && rowCount > 0)
+            current = 0;
+    }
     onModelChanged: current = -1
     // The current number stays after a removal, so it marks the row that follows; an emptied
     // list has none. A view scrolled past the rows that are left would show neither them nor
@@ -261,34 +288,7 @@ Item {
             // rows are made as they scroll into view, not ahead of the first frame
             cacheBuffer: 0
             boundsBehavior: Flickable.StopAtBounds
-            activeFocusOnTab: true
-            Keys.onUpPressed: tableRoot.moveCurrent(-1)
-            Keys.onDownPressed: tableRoot.moveCurrent(1)
-            Keys.onPressed: {
-                var page = Math.max(1, Math.floor(height / Math.max(1, contentHeight / Math.max(1, count))));
-                if (event.key === Qt.Key_Home)
-                    tableRoot.moveCurrent(-tableRoot.rowCount);
-                else if (event.key === Qt.Key_End)
-                    tableRoot.moveCurrent(tableRoot.rowCount);
-                else if (event.key === Qt.Key_PageUp)
-                    tableRoot.moveCurrent(-page);
-                else if (event.key === Qt.Key_PageDown)
-                    tableRoot.moveCurrent(page);
-                else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter
-                         || event.key === Qt.Key_F2)
-                    tableRoot.editAmount();
-                else if (event.key === Qt.Key_Delete)
-                    tableRoot.removeRequested();
-                else
-                    return;
-                event.accepted = true;
-            }
-            // Taking the keyboard with no row marked marks the first, so that the keys show where
-            // they act.
-            onActiveFocusChanged: {
-                if (activeFocus && tableRoot.current < 0 && count > 0)
-                    tableRoot.current = 0;
-            }
+
 
             delegate: Rectangle {
                 id: rowItem

@@ -92,20 +92,18 @@ Item {
             activeFocusOnPress: false
             font.pointSize: 10
 
-            // Enter ends the typing and Escape drops it; either gives the keyboard back to the list.
-            function back(take) {
-                if (take)
-                    finishTyping();
-                else
-                    showValue();
+            // Enter or Escape ends the typing (taken as it goes) and gives the keyboard back to
+            // the list.
+            function back() {
+                finishTyping();
                 if (cell.table)
                     cell.table.takeKeys();
             }
 
             onEdited: cell.amountEdited(value)
-            Keys.onReturnPressed: back(true)
-            Keys.onEnterPressed: back(true)
-            Keys.onEscapePressed: back(false)
+            Keys.onReturnPressed: back()
+            Keys.onEnterPressed: back()
+            Keys.onEscapePressed: back()
 
             // a Binding, unlike a plain one, survives the box setting its own value
             Binding {
