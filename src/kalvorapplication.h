@@ -83,7 +83,9 @@ public:
     Q_INVOKABLE void showPopupMenu(int x, int y);
     Q_INVOKABLE double currency(int code);
     // Behind the interface above: the seller's quote, the copy of a whole table, the help menu.
-    Q_INVOKABLE void setCurrentTableText(QString text);
+    // The whole table as "Копировать таблицу" puts it on the clipboard: tab-separated text, and
+    // the same cells as an HTML table.
+    Q_INVOKABLE void setCurrentTableText(QString text, QString html);
     Q_INVOKABLE QVariantMap sellerDetails();
     Q_INVOKABLE void setSellerDetails(QVariantMap details);
     Q_INVOKABLE bool pictureReadable(QString filename);
@@ -104,6 +106,8 @@ public:
     // The copy left for that file (for any project with ""), once the user has chosen to bring
     // it back: {record, fileName, fileStamp}. Empty when there is none or the user gives it up.
     Q_INVOKABLE QVariantMap recoveredProject(QString filename);
+    // The desktop's decimal point, which a spreadsheet of this desktop reads numbers by.
+    Q_INVOKABLE QString decimalPoint();
 
     QProgressDialog *progressDialog() const { return progress; }
     QMenu *menu() const { return popupMenu; }
@@ -115,6 +119,7 @@ private:
     QMenu *popupMenu;
     QString currentCellText;
     QString currentTableText;
+    QString currentTableHtml;
     QAction *copyTable = nullptr;
     RecoveryCopy *recovery;
 

@@ -189,6 +189,7 @@ Item {
                 anchors.bottomMargin: 55
                 model: specList
                 total: specList.total
+                figures: specList.figures
                 decNumbers: panel.decNumbers
                 currencyName: panel.currencyName
                 currency: panel.currency

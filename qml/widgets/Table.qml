@@ -20,8 +20,9 @@ Item {
     property int currency: 0
     property real eur: 1
     property real usd: 1
-    // the list's total in the display currency
+    // the list's total in the display currency, and the project's totals when it has them
     property real total: 0
+    property var figures: null
     readonly property string totalText: Utils.splitDigits(total, decNumbers)
     readonly property int rowCount: model ? model.count : 0
     readonly property int headerWidth: Math.max(0, width - 20)

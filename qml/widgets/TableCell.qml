@@ -25,11 +25,14 @@ Item {
             amountLoader.item.forceActiveFocus();
     }
 
-    // the whole table for "Копировать таблицу"
-    function tableText() {
-        var rows = table && table.model ? table.model.records() : [];
-        return TableText.tableText(rows, table.currency, table.eur, table.usd,
-                                   table.currencyName, table.decNumbers, Qt.locale().decimalPoint);
+    // The whole table for "Копировать таблицу", with the desktop's decimal point; euro to the
+    // cent, which the shown tenths round.
+    function tableCells() {
+        return TableText.tableCells({ rows: table.model ? table.model.records() : [],
+                                      currency: table.currency, eur: table.eur, usd: table.usd,
+                                      currencyName: table.currencyName,
+                                      decimals: table.decNumbers > 0 ? 2 : 0,
+                                      figures: table.figures }, App.decimalPoint());
     }
 
     x: table && table.positions[column] ? table.positions[column].x : 0
@@ -48,7 +51,10 @@ Item {
             if (mouse.button === Qt.RightButton && !cell.amountCell) {
                 var p = mapToGlobal(mouse.x, mouse.y);
                 App.setCurrentCellText(cell.text);
-                App.setCurrentTableText(cell.tableText());
+                if (cell.table) {
+                    var lines = cell.tableCells();
+                    App.setCurrentTableText(TableText.plainText(lines), TableText.html(lines));
+                }
                 App.showPopupMenu(p.x, p.y);
             }
         }

@@ -81,7 +81,7 @@ private slots:
             "showPopupMenu(int,int)",
             "currency(int)",
             // additions behind the interface above: the seller's quote, the table copy, help
-            "setCurrentTableText(QString)",
+            "setCurrentTableText(QString,QString)",
             "sellerDetails()",
             "setSellerDetails(QVariantMap)",
             "pictureReadable(QString)",
@@ -95,6 +95,7 @@ private slots:
             "writeRecoveryCopy(QVariant,QString,QString)",
             "dropRecoveryCopy()",
             "recoveredProject(QString)",
+            "decimalPoint()",
         };
         const QMetaObject &mo = KalvorApplication::staticMetaObject;
         QStringList actual;
