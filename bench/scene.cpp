@@ -14,6 +14,7 @@
 #include "projectfile.h"
 #include "testenvironment.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -26,6 +27,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMap>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QQmlApplicationEngine>
@@ -35,6 +37,7 @@
 #include <QQuickWindow>
 #include <QSaveFile>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTimer>
 #include <QtTest>
 #include <algorithm>
@@ -379,10 +382,10 @@ public:
         const auto connection = QObject::connect(m_window, &QQuickWindow::frameSwapped,
                                                  [&at] { at = at < 0 ? now() : at; });
         QTest::keyClick(m_window, key);
-        if (at < 0)
-            QTest::qWaitFor([&at] { return at >= 0; }, 10000);
+        // -1 stays when no frame comes
+        const bool painted = at >= 0 || QTest::qWaitFor([&at] { return at >= 0; }, 10000);
         QObject::disconnect(connection);
-        return at;
+        return painted ? at : -1;
     }
 
     // Edits as a user makes them one after another: each painted and its step taken.
@@ -479,7 +482,8 @@ public:
         return done - start;
     }
 
-    // The floor: the framework's rich-text document printing a plain table of the same cells.
+    // The floor: the framework's rich-text document with a plain table of the same cells, laid
+    // out once for the printer's page and drawn page by page, as the program prints its report.
     static double floorPrint(const QVariantList &spec, const QString &pdf)
     {
         QFile::remove(pdf);
@@ -505,7 +509,30 @@ public:
         QPrinter printer(QPrinter::ScreenResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
-        document.print(&printer);
+        QPainter painter;
+        if (!painter.begin(&printer))
+            fail(QStringLiteral("the floor cannot print into %1").arg(pdf));
+        QAbstractTextDocumentLayout *layout = document.documentLayout();
+        layout->setPaintDevice(&printer);
+        QTextFrameFormat frame = document.rootFrame()->frameFormat();
+        frame.setMargin(int(2 / 2.54 * printer.logicalDpiY()));
+        document.rootFrame()->setFrameFormat(frame);
+        const QSizeF page(printer.width(), printer.height());
+        document.setPageSize(page);
+        const int pages = document.pageCount();
+        for (int i = 0; i < pages; ++i) {
+            if (i > 0)
+                printer.newPage();
+            const QRectF view(0, i * page.height(), page.width(), page.height());
+            painter.save();
+            painter.translate(0, -view.top());
+            painter.setClipRect(view);
+            QAbstractTextDocumentLayout::PaintContext context;
+            context.clip = view;
+            layout->draw(&painter, context);
+            painter.restore();
+        }
+        painter.end();
         const double done = now();
         if (QFileInfo(pdf).size() == 0)
             fail(QStringLiteral("the floor did not print into %1").arg(pdf));
