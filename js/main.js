@@ -568,6 +568,7 @@ function readHeader(record) {
 }
 
 function load(name) {
+    var started = Date.now();
     var record = App.load(name);
     if (typeof record === "string") {
         // a file that a kill left damaged may have its project in a recovery copy
@@ -575,7 +576,7 @@ function load(name) {
             showLoadError(record);
         return;
     }
-    showRecord(record, name, App.fileStamp(name));
+    showRecord(record, name, App.fileStamp(name), started);
 }
 
 // A copy that a program left behind when it ended without saving or giving up its changes:
@@ -599,18 +600,12 @@ function offerRecovery() {
 }
 
 // The project of a record read from a file (or a recovery copy): `name` becomes the window's
-// file with the stamp it had.
-function showRecord(record, name, stamp) {
+// file with the stamp it had; `started`, when given, is when the open began.
+function showRecord(record, name, stamp, started) {
     readHeader(record);
     mainWindow.options = record;
     mainWindow.build(resultPanelLoader);
     var results = resultPanel;
-    // The information column slides in while the rows are made, not after.
-    if (!modelMenu.selectedItem)
-        modelMenu.selectFirstItem();
-    // the accessories view belongs to the project that is being replaced
-    menuBar.addonsSelected = false;
-    mainWindow.state = "calc";
     var problem = "";
     var rows = [];
     if (Array.isArray(record.spec)) {
@@ -632,6 +627,16 @@ function showRecord(record, name, stamp) {
     }
     // One insertion for all rows, with a history of the project's own.
     results.specModel.load(rows);
+    // The information column's slide began with the open: what is left of it shows now.
+    mainWindow.build(infoLoader);
+    if (started !== undefined)
+        info.slideSince(started);
+    if (!modelMenu.selectedItem)
+        modelMenu.selectFirstItem();
+    // the accessories view belongs to the project that is being replaced
+    menuBar.addonsSelected = false;
+    mainWindow.state = "calc";
+    info.slideDuration = info.slideTime;
     mainWindow.needSave = false;
     mainWindow.fileName = name;
     mainWindow.fileStamp = stamp;
