@@ -12,9 +12,9 @@
 #include "modalanswerer.h"
 #include "platform/scenerenderer.h"
 #include "projectfile.h"
+#include "reports/reportprinter.h"
 #include "testenvironment.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -27,7 +27,6 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMap>
-#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QQmlApplicationEngine>
@@ -37,7 +36,6 @@
 #include <QQuickWindow>
 #include <QSaveFile>
 #include <QTextDocument>
-#include <QTextFrame>
 #include <QTimer>
 #include <QtTest>
 #include <algorithm>
@@ -483,7 +481,7 @@ public:
     }
 
     // The floor: the framework's rich-text document with a plain table of the same cells, laid
-    // out once for the printer's page and drawn page by page, as the program prints its report.
+    // out once for the printer's page and drawn page by page by the program's own printing.
     static double floorPrint(const QVariantList &spec, const QString &pdf)
     {
         QFile::remove(pdf);
@@ -509,30 +507,8 @@ public:
         QPrinter printer(QPrinter::ScreenResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
-        QPainter painter;
-        if (!painter.begin(&printer))
+        if (!ReportPrinter::printDocument(&document, &printer))
             fail(QStringLiteral("the floor cannot print into %1").arg(pdf));
-        QAbstractTextDocumentLayout *layout = document.documentLayout();
-        layout->setPaintDevice(&printer);
-        QTextFrameFormat frame = document.rootFrame()->frameFormat();
-        frame.setMargin(int(2 / 2.54 * printer.logicalDpiY()));
-        document.rootFrame()->setFrameFormat(frame);
-        const QSizeF page(printer.width(), printer.height());
-        document.setPageSize(page);
-        const int pages = document.pageCount();
-        for (int i = 0; i < pages; ++i) {
-            if (i > 0)
-                printer.newPage();
-            const QRectF view(0, i * page.height(), page.width(), page.height());
-            painter.save();
-            painter.translate(0, -view.top());
-            painter.setClipRect(view);
-            QAbstractTextDocumentLayout::PaintContext context;
-            context.clip = view;
-            layout->draw(&painter, context);
-            painter.restore();
-        }
-        painter.end();
         const double done = now();
         if (QFileInfo(pdf).size() == 0)
             fail(QStringLiteral("the floor did not print into %1").arg(pdf));

@@ -64,16 +64,16 @@ ListModel {
         return true;
     }
 
-    // The row as a plain record, without a read through the model; not to be changed.
-    function record(i) {
-        return entries[i].row;
+    function rowsOf(es) {
+        var rows = [];
+        for (var i = 0; i < es.length; ++i)
+            rows.push(es[i].row);
+        return rows;
     }
 
+    // The rows as plain records, without a read through the model; not to be changed.
     function records() {
-        var rows = [];
-        for (var i = 0; i < entries.length; ++i)
-            rows.push(entries[i].row);
-        return rows;
+        return rowsOf(entries);
     }
 
     // `shares` caches the figures per piece of rows of one parameter set (opening a project).
@@ -104,29 +104,25 @@ ListModel {
         s.value = t;
     }
 
-    // The figures of rows in (sign 1) or out (sign -1) of the list.
-    function tally(es, sign) {
+    // The figures move by the entries that went out of the list and those that came in.
+    function tally(out, into) {
         var power = 0, tenths = 0, sections = 0;
-        for (var i = 0; i < es.length; ++i) {
-            addToTotal(sign * es[i].sum);
-            power += es[i].power;
-            tenths += es[i].tenths;
-            sections += es[i].sections;
-        }
+        var sign = -1;
+        [out, into].forEach(function (es) {
+            for (var i = 0; i < es.length; ++i) {
+                addToTotal(sign * es[i].sum);
+                power += sign * es[i].power;
+                tenths += sign * es[i].tenths;
+                sections += sign * es[i].sections;
+            }
+            sign = 1;
+        });
         if (power !== 0 || tenths !== 0 || sections !== 0) {
             var f = figures;
-            figures = { power: f.power + sign * power,
-                        weight: Math.round(f.weight * 10 + sign * tenths) / 10,
-                        sections: f.sections + sign * sections };
+            figures = { power: f.power + power, weight: Math.round(f.weight * 10 + tenths) / 10,
+                        sections: f.sections + sections };
         }
         total = sum.value + sum.error;
-    }
-
-    function rowsOf(es) {
-        var rows = [];
-        for (var i = 0; i < es.length; ++i)
-            rows.push(es[i].row);
-        return rows;
     }
 
     function note(at, removed, added) {
@@ -164,14 +160,14 @@ ListModel {
             Array.prototype.push.apply(entries, added);
         else
             entries = entries.slice(0, first).concat(added, entries.slice(first));
-        tally(added, 1);
+        tally([], added);
         note(first, [], rows);
         summChanged();
     }
 
     function removed(first, last) {
         var gone = entries.splice(first, last - first + 1);
-        tally(gone, -1);
+        tally(gone, []);
         note(first, rowsOf(gone), []);
     }
 
@@ -184,8 +180,7 @@ ListModel {
                 continue;
             var after = entry(row, null);
             entries[i] = after;
-            tally([before], -1);
-            tally([after], 1);
+            tally([before], [after]);
             note(i, [before.row], [row]);
             differs = differs || after.sum !== before.sum;
         }
@@ -205,7 +200,7 @@ ListModel {
             differs = differs || e.sum !== es[i].sum;
             es[i] = e;
         }
-        tally(es, 1);
+        tally([], es);
         return differs;
     }
 
@@ -221,7 +216,7 @@ ListModel {
     function reread() {
         var es = [];
         for (var i = 0; i < count; ++i)
-            es.push(entry(copyRow(get(i)), null));
+            es.push({ row: copyRow(get(i)) });
         entries = es;
         recount();
     }
@@ -247,7 +242,7 @@ ListModel {
         for (var i = 0; i < rows.length; ++i)
             es.push(entry(rows[i], shares));
         entries = es;
-        tally(es, 1);
+        tally([], es);
         if (rows.length > 0) {
             // the entries are made: the insertion has nothing to read
             loading = true;

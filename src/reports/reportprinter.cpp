@@ -153,22 +153,29 @@ bool ReportPrinter::printRecord(const QVariantMap &data, QPrinter *printer,
     document.setHtml(fillTemplate(printTemplatePath(), data));
     if (!report(10))
         return false;
+    return printDocument(&document, printer, progress);
+}
+
+bool ReportPrinter::printDocument(QTextDocument *document, QPrinter *printer,
+                                  const Progress &progress)
+{
+    auto report = [&progress](int percent) { return !progress || progress(percent); };
     QPainter painter;
     if (!painter.begin(printer))
         return false;
-    QAbstractTextDocumentLayout *layout = document.documentLayout();
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
     layout->setPaintDevice(printer);
     // The framework's own printing of an unpaginated document: 2 cm margins, the page number
     // in the bottom right corner below the body.
     const int dpi = printer->logicalDpiY();
     const int margin = int(2 / 2.54 * dpi);
-    QTextFrameFormat frame = document.rootFrame()->frameFormat();
+    QTextFrameFormat frame = document->rootFrame()->frameFormat();
     frame.setMargin(margin);
-    document.rootFrame()->setFrameFormat(frame);
+    document->rootFrame()->setFrameFormat(frame);
     const QSizeF page(printer->width(), printer->height());
-    document.setPageSize(page);
-    const int pages = document.pageCount();
-    const QFont numberFont = document.defaultFont();
+    document->setPageSize(page);
+    const int pages = document->pageCount();
+    const QFont numberFont = document->defaultFont();
     const QPointF numberAt(page.width() - margin, page.height() - margin +
                                                       QFontMetrics(numberFont, printer).ascent() +
                                                       5 * dpi / 72.0);
@@ -208,8 +215,8 @@ bool ReportPrinter::print(const QVariantMap &data)
     // Qt's print dialog on Windows is the system's, which refuses to run without an installed
     // printer; then the report goes into a PDF file through Qt's own PDF printer.
     if (printer.outputFormat() == QPrinter::PdfFormat) {
-        const QString file = QFileDialog::getSaveFileName(
-            nullptr, QObject::tr("Печать в файл PDF"), QString(), QStringLiteral("PDF (*.pdf)"));
+        const QString file = QFileDialog::getSaveFileName(nullptr, QObject::tr("Печать в файл PDF"),
+                                                          QString(), QStringLiteral("PDF (*.pdf)"));
         if (file.isEmpty())
             return false;
         printer.setOutputFileName(file);
