@@ -188,8 +188,7 @@ ListModel {
             summChanged();
     }
 
-    // Every row counted afresh: the list was reset, or the currency or a rate changed.
-    // True when a shown sum changed.
+    // Every row counted afresh. True when a shown sum changed.
     function recount() {
         var differs = false;
         sum = { value: 0, error: 0 };
@@ -204,8 +203,19 @@ ListModel {
         return differs;
     }
 
+    // The sums follow the currency and the rates; the project's totals do not.
     function ratesChanged() {
-        if (entries.length === 0 || !recount())
+        var differs = false;
+        sum = { value: 0, error: 0 };
+        for (var i = 0; i < entries.length; ++i) {
+            var e = entries[i];
+            var rowSum = Currency.rowSum(e.row.price, e.row.amount, currency, eur, usd);
+            differs = differs || rowSum !== e.sum;
+            e.sum = rowSum;
+            addToTotal(rowSum);
+        }
+        total = sum.value + sum.error;
+        if (!differs)
             return;
         // the shown prices are no longer those of the file
         History.forgetSaved(history);
