@@ -2,16 +2,18 @@
 // figure against a floor measured beside it in the same process, same window size and renderer.
 // Runs alternate between program and floor; medians are compared. Not a test: it asserts no time.
 //
-// usage: bench_scene <folder with project-<rows>.epr> [runs [cold|open|save|currency|print|
-//        export|idle]]
-//        (one row only, and no memory runs, when a row is named: for a profiler)
-//        bench_scene --memory [project]   (child: prints its peak resident size in kB)
+// usage: bench_scene <folder with project-<rows>.epr> [runs [cold|open|save|currency|edit|print|
+//        export|idle|memory]]
+//        (one row only when a row is named: for a profiler)
+//        bench_scene --memory [project [edits]]   (child: prints its peak resident size in kB,
+//        after opening and after that many amount edits)
 #include "kalvorapplication.h"
 #include "mainwindowharness.h"
 #include "modalanswerer.h"
 #include "platform/scenerenderer.h"
 #include "platform/temporaryfolder.h"
 #include "projectfile.h"
+#include "reports/reportprinter.h"
 #include "testenvironment.h"
 
 #include <QApplication>
@@ -69,6 +71,14 @@ double cpuMs()
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
+// The processor time of the calling thread (the GUI thread), in ms.
+double threadCpuMs()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 // Under `valgrind --tool=callgrind --instr-atstart=no` only the program's measured spans count.
 void profileStart()
 {
@@ -108,6 +118,14 @@ void settle(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// The GUI thread's processor time over ms of the event loop running.
+double threadCpuOver(int ms)
+{
+    const double before = threadCpuMs();
+    settle(ms);
+    return threadCpuMs() - before;
 }
 
 [[noreturn]] void fail(const QString &text)
@@ -226,8 +244,17 @@ public:
         nextFrame(m_window, 5000);
     }
 
+    // The information column is in: the project list beside it has its final width.
+    bool listAtFinalWidth() const
+    {
+        auto *info = qobject_cast<QQuickItem *>(part("info"));
+        return info && qFuzzyCompare(info->x() + info->width(),
+                                     m_window->property("sceneWidth").toDouble());
+    }
+
     // Open through the menu and Qt's own file dialog, from the moment the dialog is accepted
-    // until the first frame after the rows are in.
+    // until the first frame that shows the rows in the list at its final width (the first open
+    // slides the information column in beside the list).
     double programOpen(const QString &path, int rows, bool profiled = true)
     {
         clearSpecification();
@@ -252,7 +279,10 @@ public:
         answer.start(10);
         QMetaObject::invokeMethod(m_menuBar, "actionOpenProject");
         answer.stop();
-        const double shown = nextFrame(m_window);
+        double shown = nextFrame(m_window);
+        while (shown >= 0 && !listAtFinalWidth()) {
+            shown = nextFrame(m_window, 5000);
+        }
         profileStop();
         if (start < 0 || shown < 0 || specCount() != rows ||
             part("resultPanel")->property("currentTab").toInt() != 1)
@@ -292,6 +322,79 @@ public:
         }
         m_floor->setProperty("rows", rows);
         return nextFrame(m_floor) - start;
+    }
+
+    // The amount box of the project list's first row, given the keyboard as a user gives it:
+    // a click into its number.
+    QQuickItem *focusFirstAmount()
+    {
+        QQuickItem *table = m_scene.item(QStringLiteral("specTable"), part("resultPanel"));
+        QQuickItem *row = table ? m_scene.item(QStringLiteral("row0"), table) : nullptr;
+        QQuickItem *box = row ? m_scene.item(QStringLiteral("amountBox"), row) : nullptr;
+        QQuickItem *input = box ? m_scene.item(QStringLiteral("input"), box) : nullptr;
+        if (!input || !MainWindowHarness::click(input) ||
+            !QTest::qWaitFor([input] { return input->hasActiveFocus(); }, 5000))
+            fail(QStringLiteral("the first row's amount box does not take the keyboard"));
+        settle(300);
+        return input;
+    }
+
+    // The edit's undo step is taken: a history that takes it later has it pending until then.
+    void waitForStep()
+    {
+        QObject *history = m_scene.part(QStringLiteral("specHistory"));
+        if (!history ||
+            !QTest::qWaitFor([history] { return !history->property("pending").toBool(); }, 10000))
+            fail(QStringLiteral("the edit's undo step was not taken"));
+    }
+
+    // One amount change by the Up key in that box, as a user makes it, once what the last one
+    // set off has run (its recovery copy follows it by three seconds): from the key press to the
+    // painted frame (toFrame), the GUI thread's processor time over the second after that frame
+    // beyond that of an idle second just before (after), and over the three seconds that follow,
+    // with the recovery copy (later).
+    void programEdit(QQuickItem *input, double *toFrame, double *after, double *later)
+    {
+        settle(3500);
+        const double idle = threadCpuOver(1000);
+        const int before = input->property("text").toString().toInt();
+        profileStart();
+        const double start = now();
+        const double shown = keyToFrame(Qt::Key_Up);
+        const double cpu = threadCpuMs();
+        settle(1000);
+        const double spent = threadCpuMs() - cpu;
+        profileStop();
+        if (shown < 0 || input->property("text").toString().toInt() != before + 1 ||
+            !m_window->property("needSave").toBool())
+            fail(QStringLiteral("the Up key did not change the amount"));
+        *toFrame = shown - start;
+        *after = std::max(0.0, spent - idle);
+        *later = std::max(0.0, threadCpuOver(3000) - 3 * idle);
+    }
+
+    // A key pressed and released; the time of the first frame after the press, or -1. The test
+    // framework lets events run inside the key click, so the frame may come there.
+    double keyToFrame(Qt::Key key)
+    {
+        double at = -1;
+        const auto connection = QObject::connect(m_window, &QQuickWindow::frameSwapped,
+                                                 [&at] { at = at < 0 ? now() : at; });
+        QTest::keyClick(m_window, key);
+        // -1 stays when no frame comes
+        const bool painted = at >= 0 || QTest::qWaitFor([&at] { return at >= 0; }, 10000);
+        QObject::disconnect(connection);
+        return painted ? at : -1;
+    }
+
+    // Edits as a user makes them one after another: each painted and its step taken.
+    void programEdits(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            if (keyToFrame(Qt::Key_Up) < 0)
+                fail(QStringLiteral("an edit painted no frame"));
+            waitForStep();
+        }
     }
 
     // Save through the menu into the project's known file, as a modified project is saved.
@@ -378,7 +481,8 @@ public:
         return done - start;
     }
 
-    // The floor: the framework's rich-text document printing a plain table of the same cells.
+    // The floor: the framework's rich-text document with a plain table of the same cells, laid
+    // out once for the printer's page and drawn page by page by the program's own printing.
     static double floorPrint(const QVariantList &spec, const QString &pdf)
     {
         QFile::remove(pdf);
@@ -404,7 +508,8 @@ public:
         QPrinter printer(QPrinter::ScreenResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
-        document.print(&printer);
+        if (!ReportPrinter::printDocument(&document, &printer))
+            fail(QStringLiteral("the floor cannot print into %1").arg(pdf));
         const double done = now();
         if (QFileInfo(pdf).size() == 0)
             fail(QStringLiteral("the floor did not print into %1").arg(pdf));
@@ -523,14 +628,23 @@ int memoryChild(int argc, char *argv[])
         Bench bench(&env);
         bench.startScene();
         settle(300);
+        long opened = -1;
         if (argc > 2) {
             const QString path = QString::fromLocal8Bit(argv[2]);
             const QVariantList spec =
                 ProjectFile::load(path).toMap().value(QStringLiteral("spec")).toList();
             bench.programOpen(path, spec.size());
             settle(300);
+            opened = peakResidentKb();
+            const int edits = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 0;
+            if (edits > 0 && !spec.isEmpty()) {
+                bench.focusFirstAmount();
+                bench.programEdits(edits);
+                settle(300);
+            }
         }
-        std::printf("%ld\n", peakResidentKb());
+        // after opening, then after the edits (the same when there were none)
+        std::printf("%ld %ld\n", opened, peakResidentKb());
         std::fflush(stdout);
     }
     KalvorApplication::instance()->releaseWidgets();
@@ -652,7 +766,8 @@ QVector<double> childIdle(const QString &renderer, int ms)
     return figures;
 }
 
-long childPeak(const QStringList &arguments, bool opengl)
+// The child's peak resident size after opening and after its edits, in kB.
+QPair<long, long> childPeak(const QStringList &arguments, bool opengl)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -663,7 +778,10 @@ long childPeak(const QStringList &arguments, bool opengl)
     child.start(QCoreApplication::applicationFilePath(), QStringList{"--memory"} + arguments);
     if (!child.waitForFinished(600000))
         fail(QStringLiteral("the memory run did not finish"));
-    return child.readAllStandardOutput().trimmed().toLong();
+    const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+    if (figures.size() != 2)
+        fail(QStringLiteral("the memory run gave no figures"));
+    return {figures[0].toLong(), figures[1].toLong()};
 }
 
 struct Figure
@@ -700,6 +818,27 @@ void printRow(const char *work, const char *goal, const Row &row)
     std::fflush(stdout);
 }
 
+// A figure without a floor: its size across the project sizes is what it shows.
+void printGrowth(const char *work, const Row &row)
+{
+    QString growth;
+    int previous = 0;
+    for (auto it = row.cbegin(); it != row.cend(); ++it) {
+        const double m = median(it->program);
+        growth += QStringLiteral("%1 rows %2 ms").arg(it.key()).arg(m, 0, 'f', 1);
+        if (previous) {
+            const double before = median(row[previous].program);
+            growth += QStringLiteral(" x%1").arg(before > 0 ? m / before : 0.0, 0, 'f', 2);
+        }
+        growth += QStringLiteral("; ");
+        previous = it.key();
+    }
+    const double first = median(row.first().program), last = median(row.last().program);
+    std::printf("%-58s %s (goal: %d rows <= 2 x %d rows: x%.2f)\n", work, qPrintable(growth),
+                row.lastKey(), row.firstKey(), first > 0 ? last / first : 0.0);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -732,9 +871,9 @@ int main(int argc, char *argv[])
         fail(QStringLiteral("no project-2000.epr in %1").arg(folder));
 
     TestEnvironment env;
-    Row open, save, currency, print, exporting, exportingCpu;
+    Row open, save, currency, edit, editAfter, editLater, print, exporting, exportingCpu;
     double coldProgram = 0, coldFloor = 0;
-    if (only != QLatin1String("idle")) {
+    if (only != QLatin1String("idle") && only != QLatin1String("memory")) {
         Bench bench(&env);
         bench.startScene();
         // The first open in the process, from the dialog: what it costs beyond a later open
@@ -769,7 +908,17 @@ int main(int argc, char *argv[])
                 currency[rows].floor.push_back(bench.floorCurrency());
                 currency[rows].program.push_back(bench.programCurrency());
             }
-            // The rows the issue names: 200 and 2,000; 20,000 would take minutes.
+            if (want("edit")) {
+                QQuickItem *amount = bench.focusFirstAmount();
+                for (int i = 0; i < n; ++i) {
+                    double toFrame = 0, after = 0, later = 0;
+                    bench.programEdit(amount, &toFrame, &after, &later);
+                    edit[rows].program.push_back(toFrame);
+                    editAfter[rows].program.push_back(after);
+                    editLater[rows].program.push_back(later);
+                }
+            }
+            // Printing 200 and 2,000 rows; 20,000 would take minutes.
             const int printRuns = rows > 2000 ? 0 : n;
             for (int i = 0; i < printRuns && want("print"); ++i) {
                 print[rows].floor.push_back(
@@ -790,16 +939,23 @@ int main(int argc, char *argv[])
         }
     }
 
-    // Memory with the program's renderer and with OpenGL: three runs each, medians.
+    // Memory with the program's renderer and with OpenGL: three runs each, medians; each run
+    // opens the project, then changes an amount 100 times.
+    const int memoryEdits = 100;
     std::vector<long> idle[2];
-    QMap<int, std::vector<long>> opened[2];
-    for (int r = 0; r < 2 && only.isEmpty(); ++r) {
+    QMap<int, std::vector<long>> opened[2], edited[2];
+    for (int r = 0; r < 2 && want("memory"); ++r) {
         const bool opengl = r == 1;
         for (int i = 0; i < 3; ++i) {
-            idle[r].push_back(childPeak({}, opengl));
-            for (const int rows : sizes)
-                opened[r][rows].push_back(
-                    childPeak({QStringLiteral("%1/project-%2.epr").arg(folder).arg(rows)}, opengl));
+            idle[r].push_back(childPeak({}, opengl).second);
+            for (const int rows : sizes) {
+                const QPair<long, long> peak =
+                    childPeak({QStringLiteral("%1/project-%2.epr").arg(folder).arg(rows),
+                               QString::number(memoryEdits)},
+                              opengl);
+                opened[r][rows].push_back(peak.first);
+                edited[r][rows].push_back(peak.second);
+            }
         }
     }
 
@@ -824,13 +980,18 @@ int main(int argc, char *argv[])
         printRow("Saving that project", "3", save);
     if (want("currency"))
         printRow("Switching the display currency until the frame shows it", "2", currency);
+    if (want("edit")) {
+        printGrowth("One amount change by the Up key, key press to painted frame", edit);
+        printGrowth("The GUI thread's work in the second after that frame", editAfter);
+        printGrowth("... in the 3 s after that (the recovery copy)", editLater);
+    }
     if (want("print"))
         printRow("Printing 2,000 rows into a PDF, dialog accepted to file written", "2", print);
     if (want("export"))
         printRow(".ods export of 2,000 rows until the archive is written", "2", exporting);
     if (want("export"))
         printRow(".ods export of 2,000 rows, processor time", "2", exportingCpu);
-    if (!only.isEmpty()) {
+    if (!want("memory")) {
         std::fflush(stdout);
         std::_Exit(0);
     }
@@ -851,6 +1012,25 @@ int main(int argc, char *argv[])
             growth += QStringLiteral("%1 rows +%2 kB over idle; ")
                           .arg(rows)
                           .arg(medianKb(opened[r][rows]) - idleKb);
+        std::printf("%-58s growth: %s\n", "", qPrintable(growth));
+        const long editedKb = medianKb(edited[r][2000]);
+        std::printf("%-58s edited %8ld kB  opened %7ld kB  ratio %6.2f (goal <= 1.1)\n",
+                    qPrintable(QStringLiteral("Peak memory after %1 amount edits, %2")
+                                   .arg(memoryEdits)
+                                   .arg(r == 0 ? "program's renderer" : "OpenGL")),
+                    editedKb, openKb, double(editedKb) / openKb);
+        growth.clear();
+        for (const int rows : sizes) {
+            if (rows == 0)
+                continue;
+            const long o = medianKb(opened[r][rows]), e = medianKb(edited[r][rows]);
+            growth += QStringLiteral("%1 rows %2 kB after opening, %3 kB after the edits "
+                                     "(ratio %4); ")
+                          .arg(rows)
+                          .arg(o)
+                          .arg(e)
+                          .arg(double(e) / o, 0, 'f', 2);
+        }
         std::printf("%-58s growth: %s\n", "", qPrintable(growth));
     }
     KalvorApplication::instance()->releaseWidgets();

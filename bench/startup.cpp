@@ -1,6 +1,7 @@
 // Start-up of the program against two floors (an empty Qt Quick window and a QML window with one
 // line of text), each from process start until its window shows its complete first picture:
-// the pixels as they finally are. Runs alternate; medians are compared.
+// the pixels as they finally are. Runs alternate; medians are compared. The program's start is
+// timed with the rates server refusing, answering after 300 ms and never answering.
 #include "kalvorversion.h"
 #include "testenvironment.h"
 #include "x11windows.h"
@@ -10,7 +11,9 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -73,6 +76,75 @@ Start startOf(const QString &program, const QStringList &arguments, const QStrin
     return start;
 }
 
+// A rates service on 127.0.0.1 in a thread of its own, since the watch above never lets events
+// run: it answers each request with the day's rates after delayMs, or never when delayMs < 0.
+class RatesService
+{
+public:
+    explicit RatesService(int delayMs)
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        m_server.moveToThread(&m_thread);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this, delayMs] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, delayMs] {
+                    const QByteArray asked =
+                        socket->property("asked").toByteArray() + socket->readAll();
+                    socket->setProperty("asked", asked);
+                    if (delayMs < 0 || !asked.contains("\r\n\r\n") ||
+                        socket->property("answering").toBool())
+                        return;
+                    socket->setProperty("answering", true);
+                    QTimer::singleShot(delayMs, socket, [socket] {
+                        socket->write(response());
+                        socket->disconnectFromHost();
+                    });
+                });
+            }
+        });
+        m_thread.start();
+    }
+
+    ~RatesService()
+    {
+        QMetaObject::invokeMethod(
+            &m_server,
+            [this] {
+                m_server.close();
+                m_server.moveToThread(QCoreApplication::instance()->thread());
+            },
+            Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+
+private:
+    static QByteArray response()
+    {
+        const QByteArray body =
+            "<?xml version=\"1.0\" encoding=\"windows-1251\"?><ValCurs Date=\"19.12.2026\" "
+            "name=\"Foreign Currency Market\"><Valute ID=\"R01235\"><NumCode>840</NumCode>"
+            "<CharCode>USD</CharCode><Nominal>1</Nominal><Name>USD</Name><Value>78,2343</Value>"
+            "</Valute><Valute ID=\"R01239\"><NumCode>978</NumCode><CharCode>EUR</CharCode>"
+            "<Nominal>1</Nominal><Name>EUR</Name><Value>91,7901</Value></Valute></ValCurs>";
+        return "HTTP/1.1 200 OK\r\nContent-Type: application/xml; charset=windows-1251\r\n"
+               "Content-Length: " +
+               QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    }
+
+    QThread m_thread;
+    QTcpServer m_server;
+};
+
+void pointRatesAt(const TestEnvironment &env, const QString &url)
+{
+    QSettings s(env.configHome() + QStringLiteral("/dornvik/kalvor.conf"), QSettings::IniFormat);
+    s.setValue(QStringLiteral("rates/url"), url);
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -114,12 +186,20 @@ int main(int argc, char *argv[])
             first.push_back(s.first);
             complete.push_back(s.complete);
         }
-    } program, empty, text, programOpen, textOpen, programRows, textRows;
+    } program, empty, text, programOpen, textOpen, programRows, textRows, programLate,
+        programSilent;
+    RatesService late(300), silent(-1);
     const QString programTitle = QStringLiteral("KALVOR v" KALVOR_VERSION);
     for (int i = 0; i < runs; ++i) {
         empty.add(startOf(floor, {}, QStringLiteral("bench-empty"), env));
         text.add(startOf(floor, {QStringLiteral("--text")}, QStringLiteral("bench-text"), env));
         program.add(startOf(kalvor, {}, programTitle, env));
+        // the start waits for the rates at most "rates/startwait" (a second by default)
+        pointRatesAt(env, late.url());
+        programLate.add(startOf(kalvor, {}, programTitle, env));
+        pointRatesAt(env, silent.url());
+        programSilent.add(startOf(kalvor, {}, programTitle, env));
+        pointRatesAt(env, refused);
         if (project.isEmpty())
             continue;
         // Painted rows: the lower part of the window, where both list them. Above, the program
@@ -142,6 +222,15 @@ int main(int argc, char *argv[])
     row("first frame:", &Series::first);
     row("complete frame:", &Series::complete);
     std::printf("%-31s goal: complete frame <= 1.3 x the one-line text window\n", "");
+    // what a slow and a silent rates server add to the start, against the refused port above
+    const double refusedStart = median(program.complete);
+    for (const auto &server : {std::make_pair("after 300 ms:", &programLate),
+                               std::make_pair("never:", &programSilent)}) {
+        const double p = median(server.second->complete), t = median(text.complete);
+        std::printf("Start-up, rates server answering %-13s complete frame %7.1f ms (+%.1f ms "
+                    "over a refused port; ratio %5.2f to the one-line text)\n",
+                    server.first, p, p - refusedStart, t > 0 ? p / t : 0.0);
+    }
     if (!project.isEmpty()) {
         // What the open adds to the start-up, each against its own start without the file.
         const double p = median(programOpen.complete) - median(programRows.complete);

@@ -248,21 +248,39 @@ function calculate(id, values) {
 }
 
 // The same row as calculate gives, made in values itself, for a caller that hands over a
-// record of its own: opening a project makes thousands of rows, and each copy counts.
-function calculatedRow(id, values) {
+// record of its own: opening a project makes thousands of rows, and each copy counts. `made`,
+// when given, keeps what was made for each parameter set: a project's rows repeat a few sets,
+// and the caption is the costly part of a row.
+function calculatedRow(id, values, made) {
     var model = preparedModel(id, values);
     if (!model)
         return null;
-    var code = articul(model, values);
-    if (values.articul === undefined)
-        values.articul = code;
-    if (values.caption === undefined)
-        values.caption = captionWith(model, values, code);
-    if (values.price === undefined)
-        values.price = calcPrice(model, values);
+    var key = made ? parameterKey(id, values) : "";
+    var texts = made && made.hasOwnProperty(key) ? made[key] : null;
+    if (!texts) {
+        var code = values.articul !== undefined ? values.articul : articul(model, values);
+        texts = {
+            articul: code,
+            caption: values.caption !== undefined ? values.caption : captionWith(model, values, code),
+            price: values.price !== undefined ? values.price : calcPrice(model, values)
+        };
+        if (made)
+            made[key] = texts;
+    }
+    values.articul = texts.articul;
+    values.caption = texts.caption;
+    values.price = texts.price;
     if (values.amount === undefined)
         values.amount = 1;
     return values;
+}
+
+// Everything a row's article code, caption and price follow from.
+function parameterKey(id, values) {
+    var key = String(id);
+    for (var i = 0; i < RADIATOR_KEYS.length; ++i)
+        key += " " + values[RADIATOR_KEYS[i]];
+    return key;
 }
 
 // The catalogue model of a choice, after adding `id` and `foots` to values; null for a
@@ -340,8 +358,9 @@ function storedRadiatorValues(stored) {
 }
 
 // The project list row rebuilt from the current catalogues for a row of a project file
-// (`position`: the rows before it in the list), or null for a row left out.
-function loadedRow(stored, position) {
+// (`position`: the rows before it in the list), or null for a row left out. `made` is
+// calculatedRow's, for the rows of one file.
+function loadedRow(stored, position, made) {
     if (stored === null || typeof stored !== "object" || Array.isArray(stored))
         return null;
     if (typeof stored.isAddons !== "boolean"
@@ -353,7 +372,7 @@ function loadedRow(stored, position) {
     var values = storedRadiatorValues(stored);
     if (!values)
         return null;
-    var row = calculatedRow(stored.id, values);
+    var row = calculatedRow(stored.id, values, made);
     if (!row)
         return null;
     row.isAddons = false;
@@ -361,13 +380,13 @@ function loadedRow(stored, position) {
     return row;
 }
 
-// The rows of the project list `list` as the project data record holds them, with prices and
-// sums as texts with one decimal in the currency given (1 keeps euro), and their total.
-function recordSpec(list, currency, eur, usd) {
+// The project list's rows (plain records) as the project data record holds them, with prices
+// and sums as texts with one decimal in the currency given (1 keeps euro), and their total.
+function recordSpec(rows, currency, eur, usd) {
     var spec = [];
     var total = 0;
-    for (var i = 0; i < list.count; ++i) {
-        var row = list.get(i);
+    for (var i = 0; i < rows.length; ++i) {
+        var row = rows[i];
         var isAddons = !!row.isAddons;
         var r = {
             id: isAddons ? i : row.id,

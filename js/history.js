@@ -1,35 +1,52 @@
 .pragma library
 
-// Undo and redo over snapshots of the project list: `states` is the list of states, `index`
-// the one shown. A state is any value that JSON can write; equal states are one step.
+// Undo and redo over the changes of a list: a step is what one user action changed, each
+// change the rows taken out at a position and the rows put in there (an edited row is one of
+// each). A step keeps only the rows it changed, so the history's size follows its edits, not
+// the list's. `saved` is the number of steps applied when the list was as its file has it, or
+// -1 once no undo or redo leads back there.
 
 var LIMIT = 100;
 
-function create(state) {
-    return { states: [state], texts: [JSON.stringify(state)], index: 0 };
+function create() {
+    return { steps: [], index: 0, open: null, saved: 0 };
 }
 
-// The state after an edit; false when it is the state already shown.
-function record(history, state) {
-    var text = JSON.stringify(state);
-    if (history.texts[history.index] === text)
-        return false;
-    history.states.splice(history.index + 1);
-    history.texts.splice(history.index + 1);
-    history.states.push(state);
-    history.texts.push(text);
-    if (history.states.length > LIMIT) {
-        history.states.shift();
-        history.texts.shift();
+// One change into the step being made; an edit after an undo drops what could have been
+// redone, and with it a saved state that lay there.
+function record(history, at, removed, added) {
+    if (!history.open) {
+        history.open = [];
+        if (history.steps.length > history.index)
+            history.steps.splice(history.index);
+        if (history.saved > history.index)
+            history.saved = -1;
     }
-    history.index = history.states.length - 1;
-    return true;
+    history.open.push({ at: at, removed: removed, added: added });
 }
 
-// The state shown, as it reads back once shown (a list may give its rows back in another form).
-function replaceCurrent(history, state) {
-    history.states[history.index] = state;
-    history.texts[history.index] = JSON.stringify(state);
+// A change of the project's details (title, number, date, client) into the step being made;
+// it takes no row of the list.
+function recordDetails(history, before, after) {
+    record(history, -1, before, after);
+    history.open[history.open.length - 1].details = true;
+}
+
+// The step being made is complete: the oldest goes beyond the limit.
+function close(history) {
+    if (!history.open)
+        return;
+    history.steps.push(history.open);
+    history.open = null;
+    if (history.steps.length > LIMIT) {
+        history.steps.shift();
+        history.saved = history.saved > 0 ? history.saved - 1 : -1;
+    }
+    history.index = history.steps.length;
+}
+
+function isOpen(history) {
+    return history.open !== null;
 }
 
 function canUndo(history) {
@@ -37,20 +54,45 @@ function canUndo(history) {
 }
 
 function canRedo(history) {
-    return history.index < history.states.length - 1;
+    return history.index < history.steps.length;
 }
 
-// The state to show, or null when there is nothing to undo (redo).
+// The changes to take back, last first, each to be put back by revert(); null when there is
+// nothing to undo.
 function undo(history) {
+    close(history);
     if (!canUndo(history))
         return null;
     --history.index;
-    return history.states[history.index];
+    return history.steps[history.index].slice().reverse();
 }
 
+// The changes to make again, in their order; null when there is nothing to redo.
 function redo(history) {
+    close(history);
     if (!canRedo(history))
         return null;
-    ++history.index;
-    return history.states[history.index];
+    return history.steps[history.index++];
+}
+
+// What a change takes out and puts in at its position, when undone (back) or made again.
+function taken(change, back) {
+    return back ? change.added : change.removed;
+}
+
+function given(change, back) {
+    return back ? change.removed : change.added;
+}
+
+function atSaved(history) {
+    return history.open === null && history.index === history.saved;
+}
+
+function markSaved(history) {
+    close(history);
+    history.saved = history.index;
+}
+
+function forgetSaved(history) {
+    history.saved = -1;
 }

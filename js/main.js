@@ -63,8 +63,9 @@ function hasRows() {
     return !!resultPanel && !resultPanel.isEmpty;
 }
 
+// Back at the state of its file (an undo can lead there), the project is unchanged again.
 function resultChanged() {
-    mainWindow.needSave = hasRows();
+    mainWindow.needSave = hasRows() && !resultPanel.specModel.atSaved;
     updateMenuEnabling();
     projectChanged();
 }
@@ -98,10 +99,13 @@ function updateMenuEnabling() {
     menuBar.setEnabled("order", rows);
 }
 
-// The accessories take their prices when they are built.
+// The accessories take their prices when they are built, and when the window asks.
 function updateAddonPrices() {
     if (!addons)
         return;
+    addons.currency = mainWindow.currency;
+    addons.eur = mainWindow.eur;
+    addons.usd = mainWindow.usd;
     addons.updatePrices = true;
     addons.updatePrices = false;
 }
@@ -178,15 +182,25 @@ function addonsToggled(checked) {
 }
 
 // Runs func once the changed project is saved or given up; stay runs instead when the user
-// keeps the project (Cancel, a cancelled file dialog, a failed save).
-function checkSaveAndRun(func, stay) {
+// keeps the project (Cancel, a cancelled file dialog, a failed save). The question adds the
+// note given, if any.
+function checkSaveAndRun(func, stay, note) {
     if (!mainWindow.needSave) {
         func();
         return;
     }
     mainWindow.build(saveQuestionLoader);
     saveQuestion.pendingAction = { run: func, stay: stay };
+    saveQuestion.informativeText = note || "";
     saveQuestion.open();
+}
+
+// A new project starts an empty history: the project it replaces cannot be brought back.
+var NEW_PROJECT_NOTE = "Создание нового проекта отменить нельзя: несохраненные изменения "
+        + "будут потеряны.";
+
+function askNewProject() {
+    checkSaveAndRun(newProject, undefined, NEW_PROJECT_NOTE);
 }
 
 // The box reports some answers twice (Save as two "accepted"), so the pending action is
@@ -311,8 +325,7 @@ function projectAccepted(record) {
     menuBar.addonsSelected = false;
     mainWindow.state = "main";
     mainWindow.build(resultPanelLoader);
-    resultPanel.specModel.clear();
-    resultPanel.recalcSumms();
+    resultPanel.specModel.load([]);
     modelMenu.selectItem();
     resultPanel.currentTab = 0;
     resultChanged();
@@ -517,8 +530,10 @@ function ratesRefreshed(eur, usd, date) {
     if (!euroRateTyped)
         mainWindow.eur = eur;
     mainWindow.usd = usd;
-    if (unchanged)
+    if (unchanged && resultPanel) {
+        resultPanel.specModel.markSaved();
         mainWindow.needSave = false;
+    }
     updateAddonPrices();
     mainWindow.msg(date ? "Курсы ЦБ обновлены на " + date : "Курсы ЦБ обновлены");
 }
@@ -542,8 +557,8 @@ function prepareData(inEuro) {
     record.signature = "KALVOR_V1";
     record.datestr = Utils.dateToStr(record.date);
     record.currency = Utils.currencyToStr(mainWindow.currency);
-    var list = resultPanel.specModel;
-    var rows = Common.recordSpec(list, euro ? 1 : mainWindow.currency, mainWindow.eur, mainWindow.usd);
+    var rows = Common.recordSpec(resultPanel.specModel.records(), euro ? 1 : mainWindow.currency,
+                                 mainWindow.eur, mainWindow.usd);
     record.spec = rows.spec;
     record.total = rows.total;
     return record;
@@ -575,6 +590,7 @@ function save(name) {
     }
     mainWindow.fileStamp = App.fileStamp(name);
     mainWindow.fileName = name;
+    resultPanel.specModel.markSaved();
     mainWindow.needSave = false;
     return true;
 }
@@ -617,6 +633,7 @@ function readHeader(record) {
 }
 
 function load(name) {
+    var started = Date.now();
     var record = App.load(name);
     if (typeof record === "string") {
         // a file that a kill left damaged may have its project in a recovery copy
@@ -624,7 +641,7 @@ function load(name) {
             showLoadError(record);
         return;
     }
-    showRecord(record, name, App.fileStamp(name));
+    showRecord(record, name, App.fileStamp(name), started);
 }
 
 // A copy that a program left behind when it ended without saving or giving up its changes:
@@ -636,6 +653,8 @@ function restoreRecoveryCopy(fileName) {
     showRecord(copy.record, copy.fileName, copy.fileStamp);
     menuBar.setEnabled("addons", true);
     updateMenuEnabling();
+    // the file does not hold these rows: no undo leads to an unchanged project
+    resultPanel.specModel.forgetSaved();
     mainWindow.needSave = true;
     return true;
 }
@@ -646,41 +665,43 @@ function offerRecovery() {
 }
 
 // The project of a record read from a file (or a recovery copy): `name` becomes the window's
-// file with the stamp it had.
-function showRecord(record, name, stamp) {
+// file with the stamp it had; `started`, when given, is when the open began.
+function showRecord(record, name, stamp, started) {
     readHeader(record);
     mainWindow.options = record;
     mainWindow.build(resultPanelLoader);
     var results = resultPanel;
-    var list = results.specModel;
-    list.clear();
     var problem = "";
+    var rows = [];
     if (Array.isArray(record.spec)) {
         var leftOut = [];
-        var rows = [];
         var spec = record.spec;
+        var made = {};
         for (var i = 0; i < spec.length; ++i) {
-            var row = Common.loadedRow(spec[i], rows.length);
+            var row = Common.loadedRow(spec[i], rows.length, made);
             if (row)
                 rows.push(row);
             else
                 leftOut.push({ number: i + 1, articul: storedArticul(spec[i]) });
         }
-        // One insertion for all rows: the table sums and reports a change once, not per row.
-        if (rows.length > 0)
-            results.appendToSpec(rows);
         if (leftOut.length > 0)
             problem = leftOutText(leftOut);
     } else {
         problem = "Спецификация в файле повреждена, позиции не загружены.\n"
                 + "При повторном сохранении проекта спецификация будет пустой.";
     }
-    // The tables keep their sums from the list's own removals and insertions: no second pass.
+    // One insertion for all rows, with a history of the project's own.
+    results.specModel.load(rows);
+    // The information column's slide began with the open: what is left of it shows now.
+    mainWindow.build(infoLoader);
+    if (started !== undefined)
+        info.slideSince(started);
     if (!modelMenu.selectedItem)
         modelMenu.selectFirstItem();
     // the accessories view belongs to the project that is being replaced
     menuBar.addonsSelected = false;
     mainWindow.state = "calc";
+    info.slideDuration = info.slideTime;
     mainWindow.needSave = false;
     mainWindow.fileName = name;
     mainWindow.fileStamp = stamp;

@@ -6,7 +6,8 @@
 // at each row's temperatures, net weight and sections, each times the row's amount. Accessory
 // rows and rows the catalogue cannot compute add nothing.
 
-function rowTotals(row) {
+// The figures of one piece of a row, or null for a row that adds nothing.
+function pieceTotals(row) {
     if (!row || row.isAddons)
         return null;
     var model = Common.getElementById(Number(row.id));
@@ -23,12 +24,26 @@ function rowTotals(row) {
     if (!(sections >= Common.MIN_SECTIONS && sections <= Common.MAX_SECTIONS))
         return null;
     v.foots = Common.footsCount(sections);
-    var amount = Number(row.amount);
     return {
-        power: amount * Common.calcPower(model, v),
-        weight: amount * Number(Common.netWeight(model, v)),
-        sections: amount * sections
+        power: Common.calcPower(model, v),
+        weight: Number(Common.netWeight(model, v)),
+        sections: sections
     };
+}
+
+// What a piece's figures depend on: rows with the same key have the same pieceTotals.
+function pieceKey(row) {
+    return row.isAddons ? "" : [row.id, row.modelType, row.sectionCount, row.tempIn, row.tempOut,
+                                row.tempAir].join(" ");
+}
+
+function rowTotals(row) {
+    var piece = pieceTotals(row);
+    if (!piece)
+        return null;
+    var amount = Number(row.amount);
+    return { power: amount * piece.power, weight: amount * piece.weight,
+             sections: amount * piece.sections };
 }
 
 // rows: the project list's rows, in any form that has their fields (list elements, records)

@@ -250,7 +250,7 @@ Window {
         hasProject: mainWindow.hasProject
         altHeld: mainWindow.altHeld
 
-        onActionNewProject: Main.checkSaveAndRun(Main.newProject)
+        onActionNewProject: Main.askNewProject()
         onActionProjectProperties: Main.projectProperties()
         onActionOpenProject: Main.checkSaveAndRun(Main.openProject)
         onActionSaveProject: Main.saveProject()

@@ -32,6 +32,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
@@ -81,8 +82,13 @@ KalvorApplication::KalvorApplication(QObject *parent)
     copy->setShortcut(QKeySequence());
     // a lambda, not a slot: the scene's interface above stays as it is
     copyTable = popupMenu->addAction(tr("Копировать таблицу"), this, [this] {
-        if (!currentTableText.isEmpty())
-            QGuiApplication::clipboard()->setText(currentTableText);
+        if (currentTableText.isEmpty())
+            return;
+        auto *table = new QMimeData;
+        table->setText(currentTableText);
+        if (!currentTableHtml.isEmpty())
+            table->setHtml(currentTableHtml);
+        QGuiApplication::clipboard()->setMimeData(table);
     });
     copyTable->setEnabled(false);
     // Rates that come once the window shows are handed to it, as those of the start were.
@@ -577,9 +583,10 @@ QVariantMap KalvorApplication::withSupplier(const QVariantMap &record)
     return SellerDetails::fromSettings(*settings).withSupplier(record);
 }
 
-void KalvorApplication::setCurrentTableText(QString text)
+void KalvorApplication::setCurrentTableText(QString text, QString html)
 {
     currentTableText = text;
+    currentTableHtml = html;
     if (copyTable)
         copyTable->setEnabled(!text.isEmpty());
 }
@@ -631,4 +638,9 @@ QVariantMap KalvorApplication::aboutInfo()
             {QStringLiteral("ratesDate"), dateText(date)},
             {QStringLiteral("ratesSource"), date.isValid() ? tr("Банк России, %1").arg(url)
                                                            : tr("курсы, встроенные в программу")}};
+}
+
+QString KalvorApplication::decimalPoint()
+{
+    return QLocale::system().decimalPoint();
 }

@@ -86,7 +86,9 @@ public:
     Q_INVOKABLE void showPopupMenu(int x, int y);
     Q_INVOKABLE double currency(int code);
     // Behind the interface above: the seller's quote, the copy of a whole table, the help menu.
-    Q_INVOKABLE void setCurrentTableText(QString text);
+    // The whole table as "Копировать таблицу" puts it on the clipboard: tab-separated text, and
+    // the same cells as an HTML table.
+    Q_INVOKABLE void setCurrentTableText(QString text, QString html);
     Q_INVOKABLE QVariantMap sellerDetails();
     Q_INVOKABLE void setSellerDetails(QVariantMap details);
     Q_INVOKABLE bool pictureReadable(QString filename);
@@ -116,6 +118,8 @@ public:
     Q_INVOKABLE QRect workArea(QObject *window);
     // A dialog drawn on a picture with transparent parts is cut to the picture's shape.
     Q_INVOKABLE void shapeWindow(QObject *window, QString picture);
+    // The desktop's decimal point, which a spreadsheet of this desktop reads numbers by.
+    Q_INVOKABLE QString decimalPoint();
 
     QProgressDialog *progressDialog() const { return progress; }
     QMenu *menu() const { return popupMenu; }
@@ -127,6 +131,7 @@ private:
     QMenu *popupMenu;
     QString currentCellText;
     QString currentTableText;
+    QString currentTableHtml;
     QAction *copyTable = nullptr;
     RecoveryCopy *recovery;
     DialogPlacement *placement;

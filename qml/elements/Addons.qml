@@ -11,6 +11,12 @@ Item {
 
     property color borderColor: Palette.GRID_LINE
     property bool updatePrices: false
+    // the display currency and the rates, for the prices shown
+    property int currency: 0
+    property real eur: 1
+    property real usd: 1
+    // the result panel, whose project list takes the accessories
+    property Item results: null
     // shown price of every entry, by catalogue position; empty until the first refresh
     property var priceTexts: []
     readonly property int headerWidth: Math.max(0, width - 20)
@@ -21,19 +27,22 @@ Item {
         { x: 450 + captionWidth, w: 120 }
     ]
 
+    signal changed()
+    // a note for the status line
+    signal message(string text)
+
     function refreshPrices() {
         var texts = [];
         for (var i = 0; i < AddonsCatalogue.ADDONS.length; ++i)
-            texts.push(AddonsCatalogue.priceText(AddonsCatalogue.ADDONS[i], mainWindow.currency,
-                                                 mainWindow.eur, mainWindow.usd));
+            texts.push(AddonsCatalogue.priceText(AddonsCatalogue.ADDONS[i], currency, eur, usd));
         priceTexts = texts;
     }
 
     function addToSpec(index, amount) {
-        var note = AddonsCatalogue.addToSpec(resultPanel, index, amount);
+        var note = AddonsCatalogue.addToSpec(results, index, amount);
         if (note !== "")
-            mainWindow.msg(note);
-        mainWindow.resultChanged();
+            message(note);
+        changed();
     }
 
     onUpdatePricesChanged: {
@@ -62,7 +71,7 @@ Item {
                 { text: "Артикул", align: Text.AlignLeft },
                 { text: "Фотография", align: Text.AlignLeft },
                 { text: "Наименование", align: Text.AlignLeft },
-                { text: "Цена, " + Utils.currencyToStr(mainWindow.currency), align: Text.AlignHCenter },
+                { text: "Цена, " + Utils.currencyToStr(panel.currency), align: Text.AlignHCenter },
                 { text: "Кол-во", align: Text.AlignHCenter },
                 { text: "Добавить", align: Text.AlignHCenter }
             ]

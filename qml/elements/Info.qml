@@ -17,6 +17,9 @@ Item {
     // The documents found at the last change of image or passport; clicks open exactly these.
     property string passportFile: ""
     property string drawingFile: ""
+    // how long the column takes to slide in or out, and how long its next slide takes
+    readonly property int slideTime: 150
+    property int slideDuration: slideTime
 
     // A file URL for a local path. The application gives "/" + its folder, which on Linux
     // starts with two slashes and would make "file:////…"; the characters that a URL would
@@ -28,6 +31,12 @@ Item {
 
     function pictureSource() {
         return image === "" ? "" : fileUrl(App.samplePath() + image + ".png");
+    }
+
+    // The next slide is the rest of one that began at `started` (a Date.now() time), so that a
+    // column that slides in as a project opens moves while the project loads, not after it.
+    function slideSince(started) {
+        slideDuration = Math.max(0, slideTime - (Date.now() - started));
     }
 
     // The folders are looked at only here, so a document that appears later is noticed at
@@ -47,7 +56,7 @@ Item {
     onPassportChanged: checkDocuments()
 
     Behavior on x {
-        NumberAnimation { duration: 150; easing.type: Easing.Linear }
+        NumberAnimation { duration: panel.slideDuration; easing.type: Easing.Linear }
     }
 
     Fonts { id: fonts }

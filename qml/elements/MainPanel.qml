@@ -7,8 +7,8 @@ import "../../js/common.js" as Common
 import "../../js/ral.js" as Ral
 import "../../js/palette.js" as Palette
 
-// The parameters of the radiator being configured. Every change recalculates the one
-// row of the calculation table through calculateResult.
+// The parameters of the radiator being configured. Every change says the configuration,
+// which the window calculates into the one row of the calculation table.
 FocusScope {
     id: panel
 
@@ -18,6 +18,8 @@ FocusScope {
     property int cascade: 0
 
     signal sizingRequested()
+    // a radiator of the catalogue is configured: the model and the parameter record
+    signal configured(int modelId, var values)
 
     function values() {
         return {
@@ -42,7 +44,7 @@ FocusScope {
         if (!model || v.modelType < 0 || v.modelType >= model.types.length)
             return;
         sample = model.types[v.modelType].sample;
-        Common.calculateResult(resultPanel, currentElementId, v);
+        configured(currentElementId, v);
     }
 
     // Runs one change and what it sets off, then recalculates once.

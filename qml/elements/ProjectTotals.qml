@@ -3,19 +3,9 @@ import "../../js/totals.js" as Totals
 import "../../js/palette.js" as Palette
 
 // The project's totals under the project list: heat output of the radiators at their
-// temperatures, their net weight and sections.
+// temperatures, their net weight and sections, as the list keeps them.
 Text {
-    id: totals
-
-    property ListModel model: null
     property var figures: ({ power: 0, weight: 0, sections: 0 })
-
-    function update() {
-        var rows = [];
-        for (var i = 0; model && i < model.count; ++i)
-            rows.push(model.get(i));
-        figures = Totals.projectTotals(rows);
-    }
 
     text: figures.sections > 0
           ? "Мощность радиаторов: " + Totals.powerText(figures) + " Вт \u00b7 вес нетто: "
@@ -28,21 +18,4 @@ Text {
     verticalAlignment: Text.AlignVCenter
     horizontalAlignment: Text.AlignHCenter
     wrapMode: Text.WordWrap
-
-    // once per turn of the event loop, however many rows a change brings
-    function schedule() {
-        Qt.callLater(update);
-    }
-
-    onModelChanged: schedule()
-
-    Connections {
-        target: totals.model
-        ignoreUnknownSignals: true
-
-        function onRowsInserted() { totals.schedule(); }
-        function onRowsRemoved() { totals.schedule(); }
-        function onDataChanged() { totals.schedule(); }
-        function onModelReset() { totals.schedule(); }
-    }
 }

@@ -12,48 +12,36 @@ Item {
     id: panel
 
     property int currentTab: 0
+    // the display currency and the rates, for the prices shown
+    property int currency: 0
+    property real eur: 1
+    property real usd: 1
     // the calculation list: at most one row, written by calculateResult
-    property ListModel model: ListModel {}
-    property ListModel specModel: ListModel {}
-    readonly property bool isEmpty: specModel.count === 0
-    // the display currency and the rates of the main window, for the prices shown
-    readonly property int currency: mainWindow.currency
-    readonly property real eur: mainWindow.eur
-    readonly property real usd: mainWindow.usd
+    property alias model: calcList
+    // the project list: its rows with their sums, totals and undo history
+    property alias specModel: specList
+    readonly property bool isEmpty: specList.count === 0
     readonly property int decNumbers: currency === 0 ? 0 : 1
     readonly property string currencyName: Utils.currencyToStr(currency)
-    readonly property var rowFields: ["id", "isAddons", "articul", "caption", "price", "amount",
-        "modelType", "sectionCount", "colorType", "stdColor", "ralColor", "patina",
-        "connectionType", "tempIn", "tempOut", "tempAir", "foots"]
     property alias calcTable: calcTable
     property alias specTable: specTable
 
     signal changed()
+    // a note for the status line
+    signal message(string text)
 
     function resetCalc() {
-        model.clear();
+        calcList.clear();
     }
 
     function recalcSumms() {
-        calcTable.calcSumm();
-        specTable.calcSumm();
+        calcList.recount();
+        specList.recount();
     }
 
-    // Opening a project: every row in one insertion.
+    // Rows at the end of the project list, in one insertion.
     function appendToSpec(rows) {
-        specModel.append(rows);
-    }
-
-    function copyRow(row) {
-        var copy = {};
-        // each field read once: a list element answers every read through the model
-        var fields = rowFields;
-        for (var i = 0; i < fields.length; ++i) {
-            var value = row[fields[i]];
-            if (value !== undefined)
-                copy[fields[i]] = value;
-        }
-        return copy;
+        specList.appendRows(rows);
     }
 
     // Same product: amounts add up (held at the box's limit); else a new row.
@@ -70,9 +58,9 @@ Item {
             if (found >= 0) {
                 var note = AddonsCatalogue.mergeAmount(specModel, found, row.amount);
                 if (note !== "")
-                    mainWindow.msg(note);
+                    message(note);
             } else {
-                var copy = copyRow(row);
+                var copy = specList.copyRow(row);
                 copy.isAddons = false;
                 specModel.append(copy);
                 found = specModel.count - 1;
@@ -98,6 +86,30 @@ Item {
     function clearSpecification() {
         if (specModel.count > 0)
             clearQuestion.open();
+    }
+
+    ProjectList {
+        id: calcList
+
+        keepsHistory: false
+        currency: panel.currency
+        eur: panel.eur
+        usd: panel.usd
+    }
+
+    ProjectList {
+        id: specList
+
+        currency: panel.currency
+        eur: panel.eur
+        usd: panel.usd
+        onSummChanged: panel.changed()
+        // an undo or redo shows the project list as it was, with no row marked
+        onRestored: {
+            specTable.current = -1;
+            panel.currentTab = 1;
+            panel.changed();
+        }
     }
 
     TabButton {
@@ -143,7 +155,8 @@ Item {
                 anchors.topMargin: 15
                 anchors.rightMargin: 15
                 anchors.bottomMargin: 55
-                model: panel.model
+                model: calcList
+                total: calcList.total
                 decNumbers: panel.decNumbers
                 currencyName: panel.currencyName
                 currency: panel.currency
@@ -175,13 +188,15 @@ Item {
                 anchors.topMargin: 15
                 anchors.rightMargin: 15
                 anchors.bottomMargin: 55
-                model: panel.specModel
+                model: specList
+                total: specList.total
+                figures: specList.figures
                 decNumbers: panel.decNumbers
                 currencyName: panel.currencyName
                 currency: panel.currency
                 eur: panel.eur
                 usd: panel.usd
-                onSummChanged: panel.changed()
+                onRemoveRequested: panel.removePosition()
             }
 
             BlueButton {
@@ -203,7 +218,7 @@ Item {
                 anchors.rightMargin: 30
                 anchors.top: specTable.bottom
                 height: 50
-                model: panel.specModel
+                figures: specList.figures
             }
 
             BlueButton {
@@ -233,7 +248,6 @@ Item {
             if (specTable.current < 0 || specTable.current >= specModel.count)
                 return;
             specModel.remove(specTable.current);
-            specTable.calcSumm();
             panel.changed();
         }
     }
@@ -249,7 +263,6 @@ Item {
         standardButtons: StandardButton.Yes | StandardButton.No
         onYes: {
             specModel.clear();
-            specTable.calcSumm();
             panel.changed();
         }
     }

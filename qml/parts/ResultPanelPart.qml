@@ -6,14 +6,15 @@ ResultPanel {
     id: resultPanelPart
 
     objectName: "resultPanel"
+    currency: mainWindow.currency
+    eur: mainWindow.eur
+    usd: mainWindow.usd
 
-    // a change of the project's details, as one step of the history
-    function recordDetails(before, after) { specHistory.recordDetails(before, after); }
+    // a change of the project's details, as one step of the list's history
+    function recordDetails(before, after) { specModel.recordDetails(before, after); }
 
-    onChanged: {
-        mainWindow.resultChanged();
-        specHistory.schedule();
-    }
+    onChanged: mainWindow.resultChanged()
+    onMessage: mainWindow.msg(text)
 
     // A press in the panel gives it the keyboard, so that Ctrl+Z undoes the project list's
     // edits rather than the last typing in a parameter box; the press goes on as it would.
@@ -28,16 +29,8 @@ ResultPanel {
     }
 
     EditHistory {
-        id: specHistory
-
         objectName: "specHistory"
         panel: resultPanelPart
         onDetailsShown: mainWindow.applyDetails(details)
-    }
-
-    // a project of its own gets a history of its own
-    Connections {
-        target: mainWindow
-        function onOptionsChanged() { specHistory.restart(); }
     }
 }

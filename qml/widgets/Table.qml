@@ -5,10 +5,9 @@ import "../../js/currency.js" as Currency
 import "../../js/utils.js" as Utils
 import "../../js/palette.js" as Palette
 
-// A priced list of rows: number, article, caption, amount, price and sum, with a total
-// under the last row. Rows are shown by a view that makes only the rows on screen, so
-// the row sums and the total are kept here, from the list itself: a row view made
-// while scrolling never changes a sum and never raises summChanged.
+// A priced list of rows: number, article, caption, amount, price and sum, with the total
+// under the last row. A view of its list: the list keeps the sums and the total, and rows
+// are made only as they scroll into view.
 Item {
     id: tableRoot
 
@@ -22,10 +21,11 @@ Item {
     property int currency: 0
     property real eur: 1
     property real usd: 1
-    // converted sum of every row, in the order of the list
-    property var rowSums: []
+    // the list's total in the display currency, and the project's totals when it has them
     property real total: 0
+    property var figures: null
     readonly property string totalText: Utils.splitDigits(total, decNumbers)
+    readonly property int rowCount: model ? model.count : 0
     readonly property int headerWidth: Math.max(0, width - 20)
     property int width1: 150
     // room for a seven-digit amount beside the box's arrows
@@ -34,78 +34,11 @@ Item {
     property int width5: 120
     readonly property int minWidth2: 60
     readonly property int width2: headerWidth - 35 - width1 - width3 - width4 - width5 + 5
+    // the table holds the keyboard, or the amount box of one of its rows does
+    readonly property bool hasKeys: activeFocus || rows.activeFocus
 
-    signal summChanged()
-
-    function rowCount() {
-        return model ? model.count : 0;
-    }
-
-    function rowSum(i) {
-        var row = model.get(i);
-        return Currency.rowSum(row.price, row.amount, currency, eur, usd);
-    }
-
-    function sumOf(sums) {
-        var sum = 0;
-        for (var i = 0; i < sums.length; ++i)
-            sum += sums[i];
-        return sum;
-    }
-
-    // The total from scratch: every row's price converted, times its amount.
-    function calcSumm() {
-        var sums = [];
-        for (var i = 0; i < rowCount(); ++i)
-            sums.push(rowSum(i));
-        rowSums = sums;
-        total = sumOf(sums);
-    }
-
-    // Recomputes rows first to last; true when a shown sum changed. The sums are kept
-    // in place: the list is never copied for a change of a few rows.
-    function updateRows(first, last) {
-        var sums = rowSums;
-        var differs = false;
-        for (var i = first; i <= last && i < rowCount(); ++i) {
-            var sum = rowSum(i);
-            if (sums[i] !== sum) {
-                sums[i] = sum;
-                differs = true;
-            }
-        }
-        total = sumOf(sums);
-        if (differs)
-            summChanged();
-        return differs;
-    }
-
-    function rowsInserted(first, last) {
-        var added = [];
-        for (var i = first; i <= last; ++i)
-            added.push(rowSum(i));
-        rowSums = rowSums.slice(0, first).concat(added, rowSums.slice(first));
-        total = sumOf(rowSums);
-        summChanged();
-    }
-
-    // The current number stays, so it marks the row that follows; an empty list has none.
-    function rowsRemoved(first, last) {
-        rowSums.splice(first, last - first + 1);
-        total = sumOf(rowSums);
-        // a view scrolled past the rows that are left would show neither them nor the total
-        if (rowCount() === 0) {
-            current = -1;
-            rows.positionViewAtBeginning();
-        } else {
-            rows.returnToBounds();
-        }
-    }
-
-    // The currency or a rate changed: every sum may have.
-    function ratesChanged() {
-        updateRows(0, rowCount() - 1);
-    }
+    // Delete pressed while the rows hold the keyboard
+    signal removeRequested()
 
     function scrollDown() {
         rows.positionViewAtEnd();
@@ -113,6 +46,32 @@ Item {
 
     function scrollTo(index) {
         rows.positionViewAtIndex(index, ListView.Contain);
+    }
+
+    // The keys of a list: the current row moves by step rows, held within the list.
+    function moveCurrent(step) {
+        if (rowCount === 0)
+            return;
+        if (current < 0)
+            current = step > 0 ? 0 : rowCount - 1;
+        else
+            current = Math.max(0, Math.min(rowCount - 1, current + step));
+        scrollTo(current);
+    }
+
+    // The current row's amount box takes the keyboard.
+    function editAmount() {
+        if (current < 0 || current >= rowCount)
+            return;
+        scrollTo(current);
+        var row = rows.itemAtIndex(current);
+        if (row)
+            row.editAmount();
+    }
+
+    // The table takes the keyboard (back from an amount box, or from a press on a row).
+    function takeKeys() {
+        forceActiveFocus();
     }
 
     function setPosition(column, x, w) {
@@ -146,22 +105,44 @@ Item {
         return d;
     }
 
-    onModelChanged: {
-        current = -1;
-        calcSumm();
+    // the keys of a list, while the table holds the keyboard
+    activeFocusOnTab: true
+    Keys.onUpPressed: moveCurrent(-1)
+    Keys.onDownPressed: moveCurrent(1)
+    Keys.onPressed: {
+        var page = Math.max(1, Math.floor(rows.height * rowCount / Math.max(1, rows.contentHeight)));
+        if (event.key === Qt.Key_Home)
+            moveCurrent(-rowCount);
+        else if (event.key === Qt.Key_End)
+            moveCurrent(rowCount);
+        else if (event.key === Qt.Key_PageUp)
+            moveCurrent(-page);
+        else if (event.key === Qt.Key_PageDown)
+            moveCurrent(page);
+        else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_F2)
+            editAmount();
+        else if (event.key === Qt.Key_Delete)
+            removeRequested();
+        else
+            return;
+        event.accepted = true;
     }
-    onCurrencyChanged: ratesChanged()
-    onEurChanged: ratesChanged()
-    onUsdChanged: ratesChanged()
-
-    Connections {
-        target: tableRoot.model
-        ignoreUnknownSignals: true
-
-        function onRowsInserted(parent, first, last) { tableRoot.rowsInserted(first, last); }
-        function onRowsRemoved(parent, first, last) { tableRoot.rowsRemoved(first, last); }
-        function onDataChanged(topLeft, bottomRight) { tableRoot.updateRows(topLeft.row, bottomRight.row); }
-        function onModelReset() { tableRoot.calcSumm(); tableRoot.summChanged(); }
+    // Taking the keyboard with no row marked marks the first, so that the keys show where they act.
+    onActiveFocusChanged: {
+        if (activeFocus && current < 0 && rowCount > 0)
+            current = 0;
+    }
+    onModelChanged: current = -1
+    // The current number stays after a removal, so it marks the row that follows; an emptied
+    // list has none. A view scrolled past the rows that are left would show neither them nor
+    // the total.
+    onRowCountChanged: {
+        if (rowCount === 0) {
+            current = -1;
+            rows.positionViewAtBeginning();
+        } else {
+            rows.returnToBounds();
+        }
     }
 
     Item {
@@ -266,6 +247,8 @@ Item {
         height: tableRoot.height - header.height
         frameVisible: false
         horizontalScrollBarPolicy: Qt.ScrollBarAlwaysOff
+        // a notch of the wheel moves the rows by about one of them
+        __wheelAreaScrollSpeed: rows.count > 0 ? Math.max(20, rows.contentHeight / rows.count) : 20
         style: ScrollViewStyle {
             transientScrollBars: false
             handle: Item {
@@ -307,6 +290,8 @@ Item {
             // rows are made as they scroll into view, not ahead of the first frame
             cacheBuffer: 0
             boundsBehavior: Flickable.StopAtBounds
+
+
             delegate: Rectangle {
                 id: rowItem
 
@@ -316,6 +301,10 @@ Item {
                 color: index === tableRoot.current ? Palette.TABLE_ROW_CURRENT : Palette.NONE
                 border.color: Palette.TABLE_LINE
                 border.width: 1
+
+                function editAmount() {
+                    amountCell.editAmount();
+                }
 
                 TableCell {
                     objectName: "numberCell"
@@ -345,6 +334,8 @@ Item {
                     text: model.caption !== undefined ? model.caption : ""
                 }
                 TableCell {
+                    id: amountCell
+
                     objectName: "amountCell"
                     table: tableRoot
                     column: 3
@@ -403,5 +394,17 @@ Item {
                 }
             }
         }
+    }
+
+    // where the keyboard is: around the rows while they or an amount box of theirs hold it
+    Rectangle {
+        objectName: "focusFrame"
+        y: header.height
+        width: tableRoot.headerWidth
+        height: scroller.height
+        visible: tableRoot.hasKeys
+        color: "transparent"
+        border.color: "#fff580"
+        border.width: 1
     }
 }

@@ -20,14 +20,20 @@ Item {
 
     signal amountEdited(int value)
 
-    // the whole table for "Копировать таблицу"
-    function tableText() {
-        var model = table ? table.model : null;
-        var rows = [];
-        for (var i = 0; model && i < model.count; ++i)
-            rows.push(model.get(i));
-        return TableText.tableText(rows, table.currency, table.eur, table.usd,
-                                   table.currencyName, table.decNumbers, Qt.locale().decimalPoint);
+    // The amount box takes the keyboard, as from the list's Enter.
+    function editAmount() {
+        if (amountLoader.item)
+            amountLoader.item.forceActiveFocus();
+    }
+
+    // The whole table for "Копировать таблицу", with the desktop's decimal point; euro to the
+    // cent, which the shown tenths round.
+    function tableCells() {
+        return TableText.tableCells({ rows: table.model ? table.model.records() : [],
+                                      currency: table.currency, eur: table.eur, usd: table.usd,
+                                      currencyName: table.currencyName,
+                                      decimals: table.decNumbers > 0 ? 2 : 0,
+                                      figures: table.figures }, App.decimalPoint());
     }
 
     x: table && table.positions[column] ? table.positions[column].x : 0
@@ -39,12 +45,17 @@ Item {
         anchors.fill: parent
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         onPressed: {
-            if (cell.table)
+            if (cell.table) {
                 cell.table.current = cell.row;
+                cell.table.takeKeys();
+            }
             if (mouse.button === Qt.RightButton && !cell.amountCell) {
                 var p = mapToGlobal(mouse.x, mouse.y);
                 App.setCurrentCellText(cell.text);
-                App.setCurrentTableText(cell.tableText());
+                if (cell.table) {
+                    var lines = cell.tableCells();
+                    App.setCurrentTableText(TableText.plainText(lines), TableText.html(lines));
+                }
                 App.showPopupMenu(p.x, p.y);
             }
         }
@@ -70,6 +81,8 @@ Item {
     }
 
     Loader {
+        id: amountLoader
+
         objectName: "amountLoader"
         active: cell.amountCell
         anchors.left: parent.left
@@ -85,7 +98,19 @@ Item {
             maximumValue: 1000000
             activeFocusOnPress: false
             font.pointSize: 10
+
+            // Enter or Escape ends the typing (taken as it goes) and gives the keyboard back to
+            // the list.
+            function back() {
+                finishTyping();
+                if (cell.table)
+                    cell.table.takeKeys();
+            }
+
             onEdited: cell.amountEdited(value)
+            Keys.onReturnPressed: back()
+            Keys.onEnterPressed: back()
+            Keys.onEscapePressed: back()
 
             // a Binding, unlike a plain one, survives the box setting its own value
             Binding {

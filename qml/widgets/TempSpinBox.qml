@@ -140,10 +140,17 @@ FocusScope {
         text: input.text
     }
 
+    // The wheel steps the value of the box that holds the keyboard; over any other box it goes
+    // on to what lies beneath, such as a list scrolled past the box.
     MouseArea {
         anchors.fill: parent
         acceptedButtons: Qt.NoButton
-        onWheel: box.stepBy(wheel.angleDelta.y > 0 ? 1 : (wheel.angleDelta.y < 0 ? -1 : 0))
+        onWheel: {
+            if (input.activeFocus)
+                box.stepBy(wheel.angleDelta.y > 0 ? 1 : (wheel.angleDelta.y < 0 ? -1 : 0));
+            else
+                wheel.accepted = false;
+        }
     }
 
     Column {

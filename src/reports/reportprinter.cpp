@@ -203,23 +203,30 @@ bool ReportPrinter::printRecord(const QVariantMap &data, QPrinter *printer,
     // what a PDF's properties show
     printer->setDocName(data.value(QStringLiteral("title")).toString());
     printer->setCreator(QStringLiteral("Kalvor " KALVOR_VERSION));
+    return printDocument(&document, printer, progress);
+}
+
+bool ReportPrinter::printDocument(QTextDocument *document, QPrinter *printer,
+                                  const Progress &progress)
+{
+    auto report = [&progress](int percent) { return !progress || progress(percent); };
     QPainter painter;
     if (!painter.begin(printer))
         return false;
-    QAbstractTextDocumentLayout *layout = document.documentLayout();
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
     layout->setPaintDevice(printer);
     // The framework's own printing of an unpaginated document: 2 cm margins, the page number
     // in the bottom right corner below the body.
     const int dpi = printer->logicalDpiY();
     const int margin = int(2 / 2.54 * dpi);
-    QTextFrameFormat frame = document.rootFrame()->frameFormat();
+    QTextFrameFormat frame = document->rootFrame()->frameFormat();
     frame.setMargin(margin);
-    document.rootFrame()->setFrameFormat(frame);
+    document->rootFrame()->setFrameFormat(frame);
     const QSizeF page(printer->width(), printer->height());
-    document.setPageSize(page);
-    keepParagraphsWhole(document, page.height() - 2 * margin);
-    const int pages = document.pageCount();
-    const QFont numberFont = document.defaultFont();
+    document->setPageSize(page);
+    keepParagraphsWhole(*document, page.height() - 2 * margin);
+    const int pages = document->pageCount();
+    const QFont numberFont = document->defaultFont();
     const QPointF numberAt(page.width() - margin, page.height() - margin +
                                                       QFontMetrics(numberFont, printer).ascent() +
                                                       5 * dpi / 72.0);

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QPrinter;
+class QTextDocument;
 
 // Fills the print template with a project record and prints it.
 class ReportPrinter
@@ -21,6 +22,10 @@ public:
     // framework's document printing does it; false when stopped or the printer failed.
     static bool printRecord(const QVariantMap &data, QPrinter *printer,
                             const Progress &progress = Progress());
+    // A document laid out once for the printer's page and drawn page by page, with the page
+    // numbers; progress goes from 60 to 100.
+    static bool printDocument(QTextDocument *document, QPrinter *printer,
+                              const Progress &progress = Progress());
 
     // The template with every "{$key}" of the record filled and the block between
     // "{repeatBegin1}" and "{repeatEnd1}" written once per element of "spec". Values are

@@ -92,7 +92,7 @@ private slots:
             "showPopupMenu(int,int)",
             "currency(int)",
             // additions behind the interface above: the seller's quote, the table copy, help
-            "setCurrentTableText(QString)",
+            "setCurrentTableText(QString,QString)",
             "sellerDetails()",
             "setSellerDetails(QVariantMap)",
             "pictureReadable(QString)",
@@ -112,6 +112,7 @@ private slots:
             // where the frameless dialogs open, and their shape
             "workArea(QObject*)",
             "shapeWindow(QObject*,QString)",
+            "decimalPoint()",
         };
         const QMetaObject &mo = KalvorApplication::staticMetaObject;
         QStringList actual;

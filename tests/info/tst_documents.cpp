@@ -9,6 +9,7 @@
 #include <QQmlEngine>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QtMath>
 #include <QtTest>
 
@@ -23,6 +24,7 @@ private slots:
     void picturesShowARadiatorOfTheTypesProportions();
     void datasheetsHoldTheirTypesFigures();
     void drawingsHoldEveryTypesDimensions();
+    void buildListsTheCatalogueNotItsLayout();
 
 private:
     QString path(const QString &folder, const QString &file) const;
@@ -222,6 +224,42 @@ void TestDocuments::drawingsHoldEveryTypesDimensions()
             QVERIFY2(text.contains(QStringLiteral("Типоразмер ") + cells[0]), qPrintable(cells[0]));
         }
     }
+}
+
+// The build learns the documents' names from the generator's catalogue reader, so a catalogue
+// written in another layout (as a reformatting would leave it) names the same documents.
+void TestDocuments::buildListsTheCatalogueNotItsLayout()
+{
+    const QString lister = qEnvironmentVariable("KALVOR_BINARY_DIR") +
+                           QStringLiteral("/tools/documents/lister/kalvor_document_lister");
+    const auto names = [&lister](const QString &scripts) {
+        QProcess p;
+        p.start(lister, {scripts});
+        if (!p.waitForFinished(30000) || p.exitCode() != 0)
+            return QStringList();
+        return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    };
+    const QString source = qEnvironmentVariable("KALVOR_SOURCE_DIR") + QStringLiteral("/js");
+    const QStringList asBuilt = names(source);
+    QCOMPARE(asBuilt.size(), 24 + 24 + 12);
+    QVERIFY(asBuilt.contains(QStringLiteral("samples/belvina 790-600.png")));
+
+    QTemporaryDir reformatted;
+    QVERIFY(reformatted.isValid());
+    for (const QString &file : QDir(source).entryList({QStringLiteral("*.js")})) {
+        QFile in(source + QLatin1Char('/') + file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(in.readAll());
+        if (file == QLatin1String("common.js")) {
+            // each key on a line of its own, no blank after the colon, and tabs
+            text.replace(QRegularExpression(QStringLiteral(",\\s*(\\w+):\\s*")),
+                         QStringLiteral(",\n\t\\1:"));
+            QVERIFY(!text.contains(QStringLiteral("sample: \"")));
+        }
+        QFile out(reformatted.filePath(file));
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(text.toUtf8()) > 0);
+    }
+    QCOMPARE(names(reformatted.path()), asBuilt);
 }
 
 QTEST_MAIN(TestDocuments)

@@ -1,13 +1,10 @@
 import QtQuick 2.5
 import "../../qml/elements"
-import "../support"
 
 // One priced project list row, for the copy menu of the table cells.
-StandIns.MainWindow {
-    id: mainWindow
-
-    eur: 80.5
-    usd: 60
+Item {
+    // the display currency, as the main window gives it
+    property int currency: 0
 
     width: 760
     height: 400
@@ -18,6 +15,9 @@ StandIns.MainWindow {
         objectName: "resultPanel"
         anchors.fill: parent
         currentTab: 1
+        currency: parent.currency
+        eur: 80.5
+        usd: 60
 
         Component.onCompleted: specModel.append({ id: 0, isAddons: true, articul: "0320-1056S000",
                                                   caption: "Кронштейн", price: 718.7, amount: 2 })

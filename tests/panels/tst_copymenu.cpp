@@ -9,6 +9,8 @@
 #include <QClipboard>
 #include <QLibraryInfo>
 #include <QMenu>
+#include <QMimeData>
+#include <QProcess>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlExpression>
@@ -23,6 +25,8 @@ private slots:
     void initTestCase()
     {
         MainWindowHarness::setApplicationIdentity();
+        // the scene's numbers in Russian, as the program sets them up
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
         m_env.reset(new TestEnvironment);
         m_view.reset(new QQuickView);
         QQmlEngine *engine = m_view->engine();
@@ -89,22 +93,28 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Кронштейн"));
     }
 
-    // "Копировать таблицу": the header line and one line per row, tab-separated, numbers plain;
-    // read back as a spreadsheet would read the paste.
+    // "Копировать таблицу": the header line, one line per row and the total, tab-separated,
+    // numbers plain with the desktop's decimal point (a point here, while the scene's own
+    // locale writes a comma), and the same cells as an HTML table; the paste read back by
+    // LibreOffice in a point locale gives numbers whose SUM is the total.
     void copyTableGivesCellsWithPlainNumbers_data()
     {
         QTest::addColumn<int>("currency");
         QTest::addColumn<QString>("currencyName");
         QTest::addColumn<QStringList>("first");
         QTest::addColumn<QStringList>("second");
+        QTest::addColumn<QString>("total");
         QTest::newRow("roubles") << 0 << "руб." << QStringList{"1", "0320-1056S000", "Кронштейн",
                                                                "2", "57855",         "115710"}
                                  << QStringList{"2", "OR-10",  "Радиатор на ножках",
-                                                "3", "100965", "302895"};
+                                                "3", "100965", "302895"}
+                                 << "418605";
+        // euro to the cent, which the list rounds to tenths
         QTest::newRow("euro") << 1 << "евро" << QStringList{"1", "0320-1056S000", "Кронштейн",
                                                             "2", "718.7",         "1437.4"}
-                              << QStringList{"2", "OR-10",  "Радиатор на ножках",
-                                             "3", "1254.2", "3762.7"};
+                              << QStringList{"2", "OR-10",   "Радиатор на ножках",
+                                             "3", "1254.22", "3762.67"}
+                              << "5200.07";
     }
 
     void copyTableGivesCellsWithPlainNumbers()
@@ -113,6 +123,7 @@ private slots:
         QFETCH(QString, currencyName);
         QFETCH(QStringList, first);
         QFETCH(QStringList, second);
+        QFETCH(QString, total);
         QObject *root = m_view->rootObject();
         root->setProperty("currency", currency);
         QQmlExpression add(qmlContext(root), root,
@@ -137,14 +148,15 @@ private slots:
         const QString text = QGuiApplication::clipboard()->text();
         QVERIFY(text.endsWith('\n'));
         const QStringList lines = text.trimmed().split('\n');
-        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.size(), 4);
         QCOMPARE(lines.at(0).split('\t'),
                  QStringList({"№", "Артикул", "Наименование", "Кол-во", "Цена, " + currencyName,
                               "Сумма, " + currencyName}));
         QCOMPARE(lines.at(1).split('\t'), first);
         QCOMPARE(lines.at(2).split('\t'), second);
-        // every amount, price and sum reads as a number
-        for (int i = 1; i < lines.size(); ++i) {
+        QCOMPARE(lines.at(3).split('\t'), QStringList({"", "", "", "", "Итого:", total}));
+        // every amount, price and sum of a row reads as a number
+        for (int i = 1; i < lines.size() - 1; ++i) {
             const QStringList cells = lines.at(i).split('\t');
             for (int c : {3, 4, 5}) {
                 bool ok = false;
@@ -152,10 +164,55 @@ private slots:
                 QVERIFY2(ok, qPrintable(cells.at(c)));
             }
         }
+
+        const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(copied->hasHtml());
+        const QString html = copied->html();
+        QVERIFY2(html.startsWith(QStringLiteral("<table")), qPrintable(html));
+        QVERIFY(
+            html.contains(QStringLiteral("<tr><th>№</th><th>Артикул</th><th>Наименование</th>")));
+        QVERIFY(html.contains(QStringLiteral("<td align=\"right\">") + second.at(5) +
+                              QStringLiteral("</td>")));
+        QVERIFY(html.contains(QStringLiteral("<td>Итого:</td><td align=\"right\">") + total));
+
+        // pasted into a spreadsheet of a point locale, with a SUM typed under the sums
+        const QList<QStringList> sheet = readBackByLibreOffice(text + "\t\t\t\t\t=SUM(F2:F3)\n");
+        QCOMPARE(sheet.size(), 5);
+        QCOMPARE(sheet.at(1).at(5), first.at(5));
+        QCOMPARE(sheet.at(2).at(5), second.at(5));
+        QCOMPARE(sheet.at(3).at(5), total);
+        QCOMPARE(sheet.at(4).at(5), total);
         root->setProperty("currency", 0);
     }
 
 private:
+    // The text as LibreOffice reads it, tab-separated, in American English (a point locale): the
+    // cells as it computes and shows them, numbers bare and texts quoted.
+    QList<QStringList> readBackByLibreOffice(const QString &text)
+    {
+        const QString folder = m_env->tempPath();
+        QFile pasted(folder + QStringLiteral("/pasted.csv"));
+        if (!pasted.open(QIODevice::WriteOnly) || pasted.write(text.toUtf8()) < 0)
+            return {};
+        pasted.close();
+        QProcess office;
+        office.setProcessEnvironment(m_env->processEnvironment());
+        office.start(QStringLiteral("soffice"),
+                     {"-env:UserInstallation=file://" + folder + "/lo-profile", "--headless",
+                      "--norestore", "--infilter=Text - txt - csv (StarCalc):9,34,76,1,,1033",
+                      "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1", "--outdir",
+                      folder + "/read", pasted.fileName()});
+        if (!office.waitForFinished(180000) || office.exitCode() != 0)
+            return {};
+        QFile read(folder + QStringLiteral("/read/pasted.csv"));
+        if (!read.open(QIODevice::ReadOnly))
+            return {};
+        QList<QStringList> sheet;
+        for (const QString &line : QString::fromUtf8(read.readAll()).trimmed().split('\n'))
+            sheet << line.split(',');
+        return sheet;
+    }
+
     static QQuickItem *findItem(QQuickItem *item, const QString &name)
     {
         if (item->objectName() == name)

@@ -1,15 +1,12 @@
 import QtQuick 2.5
 import QtTest 1.0
 import "../../qml/elements"
-import "../support"
+import "../../js/common.js" as Common
 
-// The parameter panel with a real result panel beside it, as the main window holds them;
-// the panel is driven through its lists and boxes as a user would.
-StandIns.MainWindow {
-    id: mainWindow
-
-    eur: 80.5
-    usd: 60
+// The parameter panel with a real result panel beside it, connected as the main window
+// connects them; the panel is driven through its lists and boxes as a user would.
+Item {
+    id: top
 
     width: 1366
     height: 860
@@ -22,6 +19,7 @@ StandIns.MainWindow {
         height: 400
         z: 1024
         focus: true
+        onConfigured: Common.calculateResult(resultPanel, modelId, values)
     }
 
     ResultPanel {
@@ -30,6 +28,8 @@ StandIns.MainWindow {
         y: 430
         width: 1066
         height: 430
+        eur: 80.5
+        usd: 60
     }
 
     Component {
@@ -131,7 +131,7 @@ StandIns.MainWindow {
         }
 
         function test_firstView() {
-            var panel = freshPanel.createObject(mainWindow);
+            var panel = freshPanel.createObject(top);
             function part(name) { return findChild(panel, name); }
             compare(panel.currentElementId, -1);
             compare(part("typeList").count, 0);

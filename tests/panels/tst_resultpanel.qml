@@ -5,15 +5,15 @@ import QtQuick.Window 2.2
 import "../../qml/elements"
 import "../../js/common.js" as Common
 import "../../js/utils.js" as Utils
-import "../support"
 
-// The result panel as the main window holds it: the calculation writes its calculation
-// list, and the user adds, edits, removes and clears rows through its buttons and boxes.
-StandIns.MainWindow {
-    id: mainWindow
+// The result panel alone, given the currency and the rates as the main window gives them:
+// the calculation writes its calculation list, and the user adds, edits, removes and clears
+// rows through its buttons and boxes.
+Item {
+    id: top
 
-    eur: 80.5
-    usd: 60
+    // the last note for the status line
+    property string message: ""
 
     width: 1366
     height: 860
@@ -24,6 +24,9 @@ StandIns.MainWindow {
         y: 260
         width: 1066
         height: 600
+        eur: 80.5
+        usd: 60
+        onMessage: top.message = text
     }
 
     SignalSpy {
@@ -103,9 +106,9 @@ StandIns.MainWindow {
         }
 
         function init() {
-            mainWindow.currency = 0;
-            mainWindow.eur = 80.5;
-            mainWindow.usd = 60;
+            resultPanel.currency = 0;
+            resultPanel.eur = 80.5;
+            resultPanel.usd = 60;
             resultPanel.resetCalc();
             resultPanel.specModel.clear();
             resultPanel.recalcSumms();
@@ -195,9 +198,9 @@ StandIns.MainWindow {
         function test_pricesByCurrency(data) {
             configure(0, {}, 2);
             add();
-            mainWindow.eur = data.eur;
-            mainWindow.usd = data.usd;
-            mainWindow.currency = data.currency;
+            resultPanel.eur = data.eur;
+            resultPanel.usd = data.usd;
+            resultPanel.currency = data.currency;
             compare(cellText("specTable", 0, "priceCell"), data.price);
             compare(cellText("specTable", 0, "sumCell"), data.sum);
             compare(totalText("specTable"), data.sum);
@@ -216,13 +219,13 @@ StandIns.MainWindow {
             compare(cellText("specTable", 0, "sumCell"), "2 415");
             compare(cellText("specTable", 1, "sumCell"), "112");
             compare(totalText("specTable"), "2 527");
-            mainWindow.currency = 1;
+            resultPanel.currency = 1;
             compare(totalText("specTable"), Utils.splitDigits(10.006 * 3 + 0.2 * 7, 1));
         }
 
         // each sum stays beside its row through insertions, removals and edits
         function test_sumsFollowTheRows() {
-            mainWindow.currency = 1;
+            resultPanel.currency = 1;
             resultPanel.appendToSpec([accessory("A-1", 10, 1), accessory("A-3", 30, 1)]);
             resultPanel.specModel.insert(1, accessory("A-2", 20, 2));
             compare(totalText("specTable"), "80.0");
@@ -230,7 +233,7 @@ StandIns.MainWindow {
             compare(totalText("specTable"), "40.0");
             resultPanel.specModel.setProperty(1, "amount", 3);
             compare(totalText("specTable"), "100.0");
-            mainWindow.currency = 0;
+            resultPanel.currency = 0;
             compare(totalText("specTable"), "8 050");
             compare(cellText("specTable", 1, "sumCell"), "7 245");
         }
@@ -272,7 +275,7 @@ StandIns.MainWindow {
             resultPanel.currentTab = 0;
             add();
             compare(specRow(0).amount, 1000000);
-            compare(mainWindow.message, "Количество в позиции 1 ограничено 1 000 000 шт.");
+            compare(top.message, "Количество в позиции 1 ограничено 1 000 000 шт.");
         }
 
         // Tab ends the edit at once: the box shows what the row is priced for
@@ -384,17 +387,17 @@ StandIns.MainWindow {
 
         function test_rateChangeIsAChange() {
             // nothing shown changes with an empty project list
-            mainWindow.currency = 1;
+            resultPanel.currency = 1;
             compare(changedSpy.count, 0);
-            mainWindow.currency = 0;
+            resultPanel.currency = 0;
             configure(0, {});
             add();
             changedSpy.clear();
-            mainWindow.currency = 1;
+            resultPanel.currency = 1;
             compare(changedSpy.count, 1);
-            mainWindow.eur = 90;        // euro prices do not move with the rate
+            resultPanel.eur = 90;        // euro prices do not move with the rate
             compare(changedSpy.count, 1);
-            mainWindow.currency = 0;
+            resultPanel.currency = 0;
             compare(changedSpy.count, 2);
             compare(cellText("specTable", 0, "priceCell"), "64 683");
         }
@@ -493,7 +496,7 @@ StandIns.MainWindow {
 
             // a new rate re-prices every row in roubles
             started = new Date();
-            mainWindow.eur = 90;
+            resultPanel.eur = 90;
             var repriced = new Date() - started;
             compare(changedSpy.count, 1);
             expected = 0;

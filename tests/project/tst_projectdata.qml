@@ -40,6 +40,19 @@ Item {
     // what the flows hand to mainWindow.build()
     QtObject { id: resultPanelLoader }
     QtObject { id: loadErrorLoader }
+    QtObject { id: infoLoader }
+
+    // the information column, which an open slides in
+    QtObject {
+        id: info
+
+        readonly property int slideTime: 150
+        property int slideDuration: slideTime
+
+        function slideSince(started) {
+            slideDuration = 0;
+        }
+    }
 
     Item {
         id: loadError

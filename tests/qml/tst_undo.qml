@@ -133,6 +133,61 @@ Item {
             verify(state().indexOf(" x4 = ") > 0, state());
         }
 
+        // An opened project, an amount clicked up and taken back: the project is as its file has
+        // it, so the modified mark goes, and comes back with the redo.
+        function test_undo_back_to_the_saved_state() {
+            start();
+            var path = TestEnv.tempPath() + "/saved-state.epr";
+            verify(App.save(path, { signature: "KALVOR_V1", title: "Дача", number: 3,
+                                    spec: [{ id: 0, isAddons: true, articul: "0320-1057S000",
+                                             amount: 2 }] }));
+            win.openFile(path);
+            var panel = part("resultPanel");
+            tryCompare(panel.specModel, "count", 1);
+            verify(!win.needSave);
+            var rows = findChild(part("specTable"), "rows");
+            tryVerify(function () { return rows.itemAtIndex(0) !== null; });
+            mouseClick(findChild(findChild(rows.itemAtIndex(0), "amountBox"), "up"));
+            tryCompare(win, "needSave", true);
+            compare(panel.specModel.get(0).amount, 3);
+            verify(win.title.endsWith("*"), win.title);
+            undo();
+            tryCompare(win, "needSave", false);
+            compare(panel.specModel.get(0).amount, 2);
+            verify(!win.title.endsWith("*"), win.title);
+            redo();
+            tryCompare(win, "needSave", true);
+            verify(win.title.endsWith("*"), win.title);
+            // saved into its file: the saved state is the new one
+            click("save");
+            tryCompare(win, "needSave", false);
+            undo();
+            tryCompare(win, "needSave", true);
+            redo();
+            tryCompare(win, "needSave", false);
+        }
+
+        // "Новый проект" over a changed project cannot be taken back, and its question says so
+        function test_new_project_question_says_it_cannot_be_undone() {
+            start();
+            newProject();
+            chooseModel(0);
+            mouseClick(part("addButton"));
+            tryCompare(win, "needSave", true);
+            mouseClick(part("new"));
+            var question = part("saveQuestion");
+            tryCompare(question, "visible", true);
+            verify(question.informativeText.indexOf("отменить нельзя") >= 0,
+                   question.informativeText);
+            question.click(StandardButton.Cancel);
+            tryCompare(question, "visible", false);
+            // closing the window asks the same question without that note
+            win.requestClose();
+            tryCompare(question, "visible", true);
+            compare(question.informativeText, "");
+            question.click(StandardButton.Cancel);
+        }
+
         // a new project does not undo into the one it replaced
         function test_new_project_starts_its_own_history() {
             start();

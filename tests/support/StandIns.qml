@@ -1,8 +1,10 @@
 import QtQuick 2.15
+import "../../qml/elements"
 
-// Stand-ins for the main window and the result panel, which the window's flows (js/main.js) and
-// the panels reach by the ids `mainWindow` and `resultPanel`: a test declares one under that id
-// and sets what it needs. The library modules take them as arguments instead.
+// Stand-ins for the main window and the result panel, which the window's flows (js/main.js) reach
+// by the ids `mainWindow` and `resultPanel`: a test declares one under that id and sets what it
+// needs. The library modules take them as arguments instead, and the panels take what they show
+// as properties. The result panel's project list is the real one.
 QtObject {
     component MainWindow: Item {
         property var options
@@ -33,12 +35,12 @@ QtObject {
     component ResultPanel: Item {
         property int currentTab: 0
         property ListModel model: ListModel {}
-        property ListModel specModel: ListModel {}
+        property ProjectList specModel: ProjectList {}
         // the row last brought into view
         property int shownRow: -1
 
         function appendToSpec(rows) {
-            specModel.append(rows);
+            specModel.appendRows(rows);
         }
 
         function showRow(index) {

@@ -143,3 +143,31 @@ int Catalogue::feetSections(int sections) const
                               Q_ARG(QVariant, sections));
     return result.toInt();
 }
+
+QString Catalogue::picturePath(const RadiatorType &type)
+{
+    return QStringLiteral("samples/") + type.sample + QStringLiteral(".png");
+}
+
+QString Catalogue::datasheetPath(const RadiatorType &type)
+{
+    return QStringLiteral("passports/") + type.sample + QStringLiteral(".pdf");
+}
+
+QString Catalogue::drawingPath(const RadiatorModel &model)
+{
+    return QStringLiteral("drawings/") + model.text.toLower() + QStringLiteral(".pdf");
+}
+
+QStringList Catalogue::documentPaths() const
+{
+    QStringList paths;
+    for (const RadiatorModel &model : m_models) {
+        for (const RadiatorType &type : model.types)
+            paths << picturePath(type) << datasheetPath(type);
+        paths << drawingPath(model);
+    }
+    paths.removeDuplicates();
+    paths.sort();
+    return paths;
+}

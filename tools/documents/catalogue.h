@@ -67,6 +67,14 @@ public:
     QString netWeight(const RadiatorModel &model, const RadiatorType &type, int sections) const;
     int feetSections(int sections) const;
 
+    // The documents beside the program, as paths below its folder: a picture and a datasheet
+    // for every type, a drawing for every model.
+    static QString picturePath(const RadiatorType &type);
+    static QString datasheetPath(const RadiatorType &type);
+    static QString drawingPath(const RadiatorModel &model);
+    // Every document of the catalogue, sorted, each once: what the generator writes.
+    QStringList documentPaths() const;
+
 private:
     QQmlEngine *m_engine;
     QObject *m_root = nullptr;

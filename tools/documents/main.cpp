@@ -65,13 +65,13 @@ int main(int argc, char **argv)
     QStringList written;
     for (const RadiatorModel &model : catalogue.models()) {
         for (const RadiatorType &type : model.types) {
-            written << "samples/" + type.sample + ".png";
+            written << Catalogue::picturePath(type);
             const QString picture = out.filePath(written.last());
             if (!writePicture(RadiatorPainter(model, type).picture(QSize(600, 600)), picture)) {
                 err << "cannot write " << picture << "\n";
                 return 1;
             }
-            written << "passports/" + type.sample + ".pdf";
+            written << Catalogue::datasheetPath(type);
             const QString sheet = out.filePath(written.last());
             DatasheetWriter datasheet(catalogue, model, type);
             if (!datasheet.write(sheet)) {
@@ -79,7 +79,7 @@ int main(int argc, char **argv)
                 return 1;
             }
         }
-        written << "drawings/" + model.text.toLower() + ".pdf";
+        written << Catalogue::drawingPath(model);
         const QString drawing = out.filePath(written.last());
         DrawingWriter writer(catalogue, model);
         if (!writer.write(drawing)) {
