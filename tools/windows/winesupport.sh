@@ -149,18 +149,26 @@ shot() {
 # wait_still WINDOW SECONDS: until the window's picture has stayed the same for a second (an
 # animation or a panel sliding in has ended); false when it never does within SECONDS.
 wait_still() {
-    local window=$1 seconds=$2 i last= now same=0
+    local window=$1 seconds=$2 i same=0 frames
+    frames=$(mktemp -d)
     for i in $(seq $((seconds * 4))); do
-        now=$(import -display "$DISPLAY" -window "$window" rgb:- 2>/dev/null | md5sum)
-        if [ "$now" = "$last" ]; then
+        import -display "$DISPLAY" -window "$window" "$frames/now.png" 2>/dev/null || true
+        # A blinking text cursor is the only change a still window may show: up to a caret's
+        # few pixels differ.
+        if [ -f "$frames/last.png" ] && [ -f "$frames/now.png" ] &&
+            [ "$(compare -metric AE "$frames/last.png" "$frames/now.png" null: 2>&1 || true)" -le 64 ] 2>/dev/null; then
             same=$((same + 1))
-            [ "$same" -ge 4 ] && return 0
+            if [ "$same" -ge 4 ]; then
+                rm -rf "$frames"
+                return 0
+            fi
         else
             same=0
         fi
-        last=$now
+        [ -f "$frames/now.png" ] && mv "$frames/now.png" "$frames/last.png"
         sleep 0.25
     done
+    rm -rf "$frames"
     return 1
 }
 
