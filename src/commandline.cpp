@@ -1,9 +1,10 @@
 #include "commandline.h"
 
+#include "platform/consoletext.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <cstdio>
 
 namespace {
 
@@ -30,12 +31,6 @@ struct Parser
                                      QStringLiteral("Displays the version and exits.")};
 };
 
-void print(const QString &text, FILE *stream)
-{
-    std::fputs(text.toLocal8Bit().constData(), stream);
-    std::fflush(stream);
-}
-
 } // namespace
 
 CommandLine CommandLine::parse(const QStringList &arguments)
@@ -60,9 +55,8 @@ bool CommandLine::printIfAsked(int argc, char *argv[])
         arguments << QString::fromLocal8Bit(argv[i]);
     const CommandLine line = parse(arguments);
     if (line.versionWanted && !line.helpWanted) {
-        print(QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
-                                            QCoreApplication::applicationVersion()),
-              stdout);
+        ConsoleText::show(QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
+                                                        QCoreApplication::applicationVersion()));
         return true;
     }
     if (!line.helpWanted)
@@ -75,7 +69,7 @@ bool CommandLine::printIfAsked(int argc, char *argv[])
     char *only[] = {name.data(), nullptr};
     QCoreApplication core(count, only);
     Parser p;
-    print(p.parser.helpText(), stdout);
+    ConsoleText::show(p.parser.helpText());
     return true;
 }
 

@@ -130,4 +130,29 @@ else
     echo "note: the export lies in the temporary folder itself, in no folder of its own"
 fi
 
+step "help and version from the command line"
+# Into a console or a file the program prints them; started where no console exists, as
+# Explorer starts it, it shows them in a box.
+printed_version() { wine "$PROGRAM" --version 2>/dev/null | tr -d '\r' | grep -qx "kalvor $VERSION"; }
+check printed_version
+printed_help() { wine "$PROGRAM" --help 2>/dev/null | grep -q -- '--version'; }
+check printed_help
+(wine start /unix "$PROGRAM" --help >/dev/null 2>&1 </dev/null) &
+help_box=$(wait_window '^kalvor$' 60 || true)
+check test -n "$help_box"
+if [ -n "$help_box" ]; then
+    shot 4-help-box "$help_box"
+    xdotool key --window "$help_box" Return || true
+fi
+help_box_closed() {
+    local i
+    for i in $(seq 100); do
+        [ -z "$(xdotool search --onlyvisible --name '^kalvor$' 2>/dev/null)" ] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+check help_box_closed
+wineserver -k || true
+
 checks_done "details run"
