@@ -86,7 +86,7 @@ Window {
     // For the host, once the window shows: a project that a program left unsaved is offered.
     function offerRecovery() { Main.offerRecovery(); }
     function sellerAccepted(details) { Dealer.sellerAccepted(details); }
-    function sizingChosen(line) { Main.sizingChosen(line); }
+    function sizingChosen(line, room) { Main.sizingChosen(line, room); }
     // For the host: Alt pressed and let go alone, which takes the keyboard to the menu bar.
     function menuKeyPressed() { menuBar.toggleKeys(); }
     // A part that a flow needs now: built at once, or finished at once when it is being built

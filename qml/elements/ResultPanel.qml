@@ -44,13 +44,16 @@ Item {
         specList.appendRows(rows);
     }
 
-    // Same product: amounts add up (held at the box's limit); else a new row.
-    function addResults() {
+    // Same product in the same room: amounts add up (held at the box's limit); else a new row,
+    // at the end of the room's rows (`room` 0 or absent: of the rows without a room).
+    function addResults(room) {
+        room = room || 0;
         for (var i = 0; i < model.count; ++i) {
             var row = model.get(i);
             var found = -1;
             for (var j = 0; j < specModel.count; ++j) {
-                if (Common.valuesIsEqual(specModel.get(j), row)) {
+                var other = specModel.get(j);
+                if (other.room === room && Common.valuesIsEqual(other, row)) {
                     found = j;
                     break;
                 }
@@ -62,12 +65,11 @@ Item {
             } else {
                 var copy = specList.copyRow(row);
                 copy.isAddons = false;
-                specModel.append(copy);
-                found = specModel.count - 1;
+                found = specList.addRow(copy, room);
             }
             specTable.current = found;
             currentTab = 1;
-            specTable.scrollDown();
+            specTable.scrollTo(found);
         }
         changed();
     }
