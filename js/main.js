@@ -200,6 +200,58 @@ function sizingChosen(line, room) {
         resultPanel.addResults(room.id);
 }
 
+// The dialog of a room of the project list (0: a new one, into which row `index` goes).
+function openRoomDialog(room, index) {
+    mainWindow.build(roomDialogLoader);
+    roomDialog.exec(room ? Rooms.roomById(resultPanel.specModel.rooms, room) : null, index);
+}
+
+function roomAccepted(room, name, load, index) {
+    resultPanel.roomAccepted(room, name, load, index);
+}
+
+// A row's own discount: empty for the project's.
+function openRowDiscount(index) {
+    var list = resultPanel.specModel;
+    if (index < 0 || index >= list.count)
+        return;
+    mainWindow.build(rowDiscountLoader);
+    var row = list.get(index);
+    rowDiscountDialog.row = index;
+    rowDiscountDialog.exec(row.hasDiscount ? Terms.percentText(row.discount) : "");
+}
+
+function rowDiscountAccepted(index, text) {
+    var list = resultPanel.specModel;
+    if (index < 0 || index >= list.count)
+        return;
+    var discount = String(text).trim() === "" ? null : Terms.percentFromText(text);
+    if (discount === null && String(text).trim() !== "") {
+        mainWindow.msg("Скидка на позицию: число процентов от 0 до 100 или пусто");
+        return;
+    }
+    list.setRowDiscount(index, discount);
+    resultChanged();
+}
+
+// The dealer's terms of the open project; a project without them starts from the dealer's
+// VAT and two weeks from today.
+function openTerms() {
+    var list = resultPanel.specModel;
+    mainWindow.build(termsDialogLoader);
+    termsDialog.exec(list.terms ? list.terms
+                                : Terms.defaultTerms(storedVatRate(), storedVatIncluded(),
+                                                     new Date()));
+}
+
+// The VAT rate and whether prices hold it are the dealer's: kept for the next project.
+function termsAccepted(terms) {
+    App.setValue("seller/vatRate", terms.vatRate);
+    App.setValue("seller/vatIncluded", terms.vatIncluded ? "true" : "false");
+    resultPanel.specModel.setTerms(terms);
+    resultChanged();
+}
+
 function addonsToggled(checked) {
     if (checked) {
         mainWindow.lastState = mainWindow.state;

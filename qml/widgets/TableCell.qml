@@ -33,7 +33,9 @@ Item {
                                       currency: table.currency, eur: table.eur, usd: table.usd,
                                       currencyName: table.currencyName,
                                       decimals: table.decNumbers > 0 ? 2 : 0,
-                                      figures: table.figures }, App.decimalPoint());
+                                      figures: table.figures, rooms: table.rooms,
+                                      roomFigures: table.roomFigures, terms: table.terms,
+                                      total: table.total }, App.decimalPoint());
     }
 
     x: table && table.positions[column] ? table.positions[column].x : 0
@@ -41,6 +43,8 @@ Item {
     clip: true
 
     MouseArea {
+        id: cellArea
+
         objectName: "cellArea"
         anchors.fill: parent
         acceptedButtons: Qt.LeftButton | Qt.RightButton
@@ -56,8 +60,25 @@ Item {
                     var lines = cell.tableCells();
                     App.setCurrentTableText(TableText.plainText(lines), TableText.html(lines));
                 }
-                App.showPopupMenu(p.x, p.y);
+                // the project list adds what can be done with the row
+                if (cell.table && cell.table.rowMenus)
+                    cell.table.rowMenuRequested(cell.row, p.x, p.y);
+                else
+                    App.showPopupMenu(p.x, p.y);
             }
+        }
+        // a row's text pressed and moved drags the row within the list
+        onPositionChanged: {
+            if (cell.table && (mouse.buttons & Qt.LeftButton))
+                cell.table.dragMoved(cell.row, cellArea, mouse.x, mouse.y);
+        }
+        onReleased: {
+            if (cell.table && mouse.button === Qt.LeftButton)
+                cell.table.dragEnded();
+        }
+        onCanceled: {
+            if (cell.table)
+                cell.table.dragCancelled();
         }
     }
 
