@@ -4,43 +4,42 @@
 .import "utils.js" as Utils
 
 // The printed and exported quote beyond its rows: a group line before each room's rows with
-// the room's figures, each row's price after its discount, and under the total the sums with
-// and without VAT and the date the offer holds until: keys of the record that the print
-// template and the office fillers read, money as texts with one decimal like its prices.
+// the room's figures; a discounted row's price after its discount, with the price before it
+// and the discount in its caption, so that price times amount stays its sum in every
+// document; and under the total the sums without and with VAT, the VAT and the date the offer
+// holds until, as lines before the project's totals. Money as texts with one decimal like the
+// prices.
 
 // `list`: the project list as it stands: rows (its records, in its order), rooms, roomFigures,
 // terms, discountShown, total, currency, eur, usd, and the currency's name.
 function withTerms(record, list) {
     var rows = list.rows;
     var spec = record.spec;
-    if (list.discountShown) {
-        for (var i = 0; i < rows.length && i < spec.length; ++i) {
-            var p = Terms.rowPrices(rows[i], list.terms, list.currency, list.eur, list.usd);
-            spec[i].discountText = p.discount > 0 || rows[i].hasDiscount
-                    ? Terms.percentText(p.discount) : "";
-            spec[i].discountPrice = Utils.splitDigits(p.after, 1);
-        }
+    for (var i = 0; i < rows.length && i < spec.length; ++i) {
+        var p = Terms.rowPrices(rows[i], list.terms, list.currency, list.eur, list.usd);
+        if (!(p.discount > 0))
+            continue;
+        spec[i].caption = String(spec[i].caption) + "\n" + discountNote(p, list.currencyName);
+        spec[i].price = Utils.splitDigits(p.after, 1);
     }
     if (list.rooms.length > 0)
         record.spec = withGroupLines(spec, rows, list);
-    record.discounted = list.discountShown ? "1" : "";
-    var terms = list.terms;
-    record.termsShown = terms ? "1" : "";
-    record.discountLine = terms && terms.discount > 0
-            ? "Скидка на проект: " + Terms.percentText(terms.discount) + " %" : "";
-    record.validityLine = terms && terms.validUntil !== ""
-            ? "Предложение действительно до " + terms.validUntil : "";
-    if (terms) {
-        var sums = Terms.vatSums(list.total, terms, list.currency);
-        record.netTotal = Utils.splitDigits(sums.net, 1);
-        record.vatTotal = Utils.splitDigits(sums.vat, 1);
-        record.grossTotal = Utils.splitDigits(sums.gross, 1);
-        record.vatLabel = Terms.vatLabel(terms) + (terms.vatIncluded ? " (в том числе)" : "");
-        record.termsLines = Terms.termsLines(terms, sums, list.currencyName, 1).join("\n");
-    } else {
-        record.termsLines = "";
-    }
+    var lines = list.terms ? termsLines(list) : [];
+    if (record.totals)
+        lines.push(record.totals);
+    record.totals = lines.join("\n");
     return record;
+}
+
+// "Цена без скидки: 1 000.0 руб., скидка 10 %"
+function discountNote(prices, currencyName) {
+    return "Цена без скидки: " + Utils.splitDigits(prices.price, 1) + " " + currencyName
+            + ", скидка " + Terms.percentText(prices.discount) + " %";
+}
+
+function termsLines(list) {
+    return Terms.termsLines(list.terms, Terms.vatSums(list.total, list.terms, list.currency),
+                            list.currencyName, 1);
 }
 
 // The rows with a group line before each room's rows, a room without rows in its place too.
@@ -63,7 +62,6 @@ function withGroupLines(spec, rows, list) {
 
 function groupLine(room, figures, currencyName) {
     var sum = Utils.splitDigits(figures.sum, 1) + " " + currencyName;
-    var b = Rooms.balance(room.load, figures.power);
     return {
         groupLine: true,
         idstr: "",
@@ -71,13 +69,6 @@ function groupLine(room, figures, currencyName) {
         caption: Rooms.groupText(room, figures.power, sum),
         amount: "",
         price: "",
-        summ: "",
-        discountText: "",
-        discountPrice: "",
-        roomName: room.name,
-        roomLoad: room.load,
-        roomPower: figures.power,
-        roomDifference: b ? b.difference : 0,
-        roomSum: Utils.splitDigits(figures.sum, 1)
+        summ: ""
     };
 }
