@@ -1,0 +1,358 @@
+// A quote of rooms with the dealer's terms, as the client gets it: printed into a PDF, exported
+// as a spreadsheet that LibreOffice reads back, and copied as a table. Every figure is checked
+// against a calculation of the test's own from the rows' prices and outputs as the list shows
+// them.
+#include "kalvorapplication.h"
+#include "mainwindowharness.h"
+#include "modalanswerer.h"
+#include "testenvironment.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileDialog>
+#include <QMenu>
+#include <QProcess>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QtTest>
+#include <cmath>
+
+namespace {
+
+// Halves upwards, to tenths of a euro; the small bias undoes binary noise below a thousandth.
+double tenths(double value)
+{
+    return std::floor(value * 10 + 0.5 + 1e-7) / 10;
+}
+
+// 12 345.6
+QString money(double value)
+{
+    QString digits = QString::number(tenths(value), 'f', 1);
+    for (int at = digits.indexOf(QLatin1Char('.')) - 3; at > 0; at -= 3)
+        digits.insert(at, QLatin1Char(' '));
+    return digits;
+}
+
+// as the copied table writes a number: no group blanks, no trailing zeros
+QString plain(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+QString watts(double value)
+{
+    QString digits = QString::number(qRound64(value));
+    for (int at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, QLatin1Char(' '));
+    return digits;
+}
+
+QString flat(QString text)
+{
+    return text.remove(QRegularExpression(QStringLiteral("\\s+")));
+}
+
+struct Room
+{
+    int id;
+    QString name;
+    int load;
+};
+
+const QList<Room> rooms = {{1, QStringLiteral("Гостиная"), 2000},
+                           {2, QStringLiteral("Спальня"), 900},
+                           {3, QStringLiteral("Кухня"), 1200}};
+const double projectDiscount = 5;
+const double vatRate = 20;
+
+const char *projectFile = R"({
+  "signature": "KALVOR_V1", "title": "Дом Ивановых", "number": 7,
+  "date": "2027-01-04T00:00:00", "name": "Иванов", "phone": "", "email": "",
+  "rooms": [{"id": 1, "name": "Гостиная", "load": 2000}, {"id": 2, "name": "Спальня", "load": 900},
+            {"id": 3, "name": "Кухня", "load": 1200}],
+  "terms": {"discount": 5, "vatRate": 20, "vatIncluded": true, "validUntil": "2027-01-18"},
+  "spec": [
+    {"id": 0, "isAddons": false, "amount": 2, "room": 1, "modelType": 0, "sectionCount": "10",
+     "colorType": 0, "connectionType": 0, "stdColor": 0, "ralColor": 0, "patina": false,
+     "tempIn": 90, "tempOut": 70, "tempAir": 20},
+    {"id": 0, "isAddons": false, "amount": 1, "room": 2, "discount": 12.5, "modelType": 0,
+     "sectionCount": "7", "colorType": 0, "connectionType": 0, "stdColor": 0, "ralColor": 0,
+     "patina": false, "tempIn": 90, "tempOut": 70, "tempAir": 20},
+    {"id": 1, "isAddons": false, "amount": 1, "room": 3, "modelType": 0, "sectionCount": "9",
+     "colorType": 0, "connectionType": 0, "stdColor": 0, "ralColor": 0, "patina": false,
+     "tempIn": 90, "tempOut": 70, "tempAir": 20},
+    {"id": 2, "isAddons": true, "amount": 3, "articul": "0320-1057S000"}
+  ]
+})";
+
+} // namespace
+
+class TestQuote : public QObject
+{
+    Q_OBJECT
+private:
+    // What the quote must say, from the rows as the list shows them.
+    struct Expected
+    {
+        // each row's note of its price before the discount, and its amount, price after the
+        // discount and sum as the printed cells give them
+        QStringList rowNotes;
+        QStringList rowFigures;
+        QStringList copiedRows;   // the copied table's cells of each row
+        QStringList groupLines;   // "Помещение «…»: …"
+        QStringList copiedGroups; // the same with the sum as the copied table writes it
+        QStringList termsLines;
+        QString total;
+    };
+
+    QObject *specModel() const
+    {
+        return m_scene.part(QStringLiteral("resultPanel"))
+            ->property("specModel")
+            .value<QObject *>();
+    }
+
+    QVariantMap row(int i) const
+    {
+        auto *model = qobject_cast<QAbstractItemModel *>(specModel());
+        QVariantMap out;
+        const QHash<int, QByteArray> roles = model->roleNames();
+        for (auto it = roles.cbegin(); it != roles.cend(); ++it)
+            out.insert(QString::fromUtf8(it.value()), model->data(model->index(i, 0), it.key()));
+        return out;
+    }
+
+    Expected expected() const
+    {
+        Expected e;
+        const int count = specModel()->property("count").toInt();
+        QHash<int, double> power, sums;
+        double total = 0;
+        for (int i = 0; i < count; ++i) {
+            const QVariantMap r = row(i);
+            const double price = r.value("price").toDouble();
+            const int amount = r.value("amount").toInt();
+            const double discount =
+                r.value("hasDiscount").toBool() ? r.value("discount").toDouble() : projectDiscount;
+            const double after = tenths(price * (100 - discount) / 100);
+            const double sum = after * amount;
+            total += sum;
+            const QString percent = QString::number(discount);
+            const QString note =
+                QStringLiteral("Цена без скидки: %1 евро, скидка %2 %").arg(money(price), percent);
+            e.rowNotes << note;
+            e.rowFigures << QString::number(amount) + money(after) + money(sum);
+            e.copiedRows << QStringList{QString::number(i + 1),
+                                        r.value("articul").toString(),
+                                        r.value("caption").toString().replace('\n', ' ') +
+                                            QStringLiteral(" (цена без скидки %1, скидка %2 %)")
+                                                .arg(plain(price), percent),
+                                        QString::number(amount),
+                                        plain(after),
+                                        plain(sum)}
+                                .join('\t');
+            const int room = r.value("room").toInt();
+            // the output of one piece, as its caption states it
+            const QRegularExpressionMatch m = QRegularExpression(QStringLiteral(" - (\\d+) Вт"))
+                                                  .match(r.value("caption").toString());
+            if (m.hasMatch())
+                power[room] += m.captured(1).toDouble() * amount;
+            sums[room] += sum;
+        }
+        for (const Room &room : rooms) {
+            const double output = power.value(room.id);
+            const double difference = output - room.load;
+            const QString figures =
+                QStringLiteral("Помещение «%1»: нагрузка %2 Вт, радиаторы %3 Вт: %4 %5 Вт (%6 %); "
+                               "сумма ")
+                    .arg(room.name, watts(room.load), watts(output),
+                         difference < 0 ? QStringLiteral("не хватает") : QStringLiteral("запас"),
+                         watts(std::abs(difference)),
+                         QString::number(std::abs(difference) / room.load * 100, 'f', 1));
+            e.groupLines << figures + money(sums.value(room.id)) + QStringLiteral(" евро");
+            e.copiedGroups << figures + plain(tenths(sums.value(room.id))) +
+                                  QStringLiteral(" евро");
+        }
+        // VAT is inside the prices, taken once on the total
+        const double vat = tenths(total * vatRate / (100 + vatRate));
+        e.total = money(total);
+        e.termsLines << QStringLiteral("Скидка на проект: 5 %")
+                     << QStringLiteral("Сумма без НДС: %1 евро").arg(money(total - vat))
+                     << QStringLiteral("НДС 20 % (в том числе): %1 евро").arg(money(vat))
+                     << QStringLiteral("Сумма с НДС: %1 евро").arg(money(total))
+                     << QStringLiteral("Предложение действительно до 18.01.2027");
+        return e;
+    }
+
+    QString converted(const QString &ods)
+    {
+        const QString out = m_env.path() + QStringLiteral("/csv");
+        QProcess office;
+        office.setProcessEnvironment(m_env.processEnvironment());
+        office.start(QStringLiteral("soffice"),
+                     {QStringLiteral("-env:UserInstallation=") +
+                          QUrl::fromLocalFile(m_env.path() + QStringLiteral("/office")).toString(),
+                      QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                      QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"),
+                      QStringLiteral("--outdir"), out, ods});
+        if (!office.waitForFinished(180000))
+            return QString();
+        QFile csv(out + QLatin1Char('/') + QFileInfo(ods).completeBaseName() +
+                  QStringLiteral(".csv"));
+        return csv.open(QIODevice::ReadOnly) ? QString::fromUtf8(csv.readAll()) : QString();
+    }
+
+    QStringList exportedDocuments() const
+    {
+        QStringList found;
+        QDirIterator it(m_env.tempPath(), {QStringLiteral("*.ods")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next();
+        return found;
+    }
+
+    bool choosePrintEntry(int index)
+    {
+        QQuickItem *print = m_scene.item(QStringLiteral("print"));
+        if (!print || !print->isEnabled())
+            return false;
+        QQuickWindow *window = m_scene.window();
+        QTest::mouseClick(
+            window, Qt::LeftButton, Qt::NoModifier,
+            print->mapToScene(QPointF(print->width() - 8, print->height() - 8)).toPoint());
+        QQuickItem *entry = m_scene.item(QStringLiteral("printEntry%1").arg(index));
+        return entry &&
+               QTest::qWaitFor(
+                   [this, entry] {
+                       return entry->isVisible() && m_scene.part(QStringLiteral("printMenu"))
+                                                            ->property("height")
+                                                            .toInt() >= 3 * 58;
+                   },
+                   20000) &&
+               MainWindowHarness::click(entry);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        MainWindowHarness::setApplicationIdentity();
+        m_folder = m_env.tempPath() + QStringLiteral("/Проекты");
+        QVERIFY(QDir().mkpath(m_folder));
+        QFile file(m_folder + QStringLiteral("/дом.epr"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(projectFile);
+        file.close();
+        QVERIFY(m_scene.start());
+        ModalAnswerer *answerer = ModalAnswerer::typePath(file.fileName(), this);
+        QVERIFY(MainWindowHarness::click(m_scene.item(QStringLiteral("open"))));
+        QTRY_VERIFY(answerer->answered());
+        QTRY_COMPARE(specModel()->property("count").toInt(), 4);
+        // the quote in euro
+        QVERIFY(m_scene.window()->setProperty("currency", 1));
+        QVERIFY(m_scene.settled());
+        m_expected = expected();
+    }
+
+    void cleanupTestCase() { m_scene.stop(); }
+
+    void printedIntoPdf()
+    {
+        const QString pdf = m_folder + QStringLiteral("/предложение.pdf");
+        QScopedPointer<ModalAnswerer> answers(ModalAnswerer::answerEach(
+            {[&](QWidget *w) { ModalAnswerer::answerFileDialog(w, pdf); }}));
+        QVERIFY(choosePrintEntry(1));
+        QTRY_VERIFY(QFileInfo(pdf).size() > 0);
+        QTRY_COMPARE(answers->seen(), QStringList{"QFileDialog"});
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(30000));
+        const QString read = flat(QString::fromUtf8(text.readAllStandardOutput()));
+        // a page's text comes in the order it was drawn: a row's figures may be amid its caption
+        for (const QString &line : m_expected.rowNotes + m_expected.rowFigures +
+                                       m_expected.groupLines + m_expected.termsLines)
+            QVERIFY2(read.contains(flat(line)), qPrintable(line + "\nin\n" + read));
+        QVERIFY2(read.contains(flat(QStringLiteral("Итого: ") + m_expected.total)),
+                 qPrintable(m_expected.total));
+        // the rooms in their order, each before its row
+        int at = 0;
+        for (int i = 0; i < rooms.size(); ++i) {
+            const int group = read.indexOf(flat(m_expected.groupLines.at(i)), at);
+            QVERIFY2(group >= at, qPrintable(m_expected.groupLines.at(i)));
+            at = read.indexOf(flat(m_expected.rowNotes.at(i + 1)), group);
+            QVERIFY2(at > group, qPrintable(m_expected.rowNotes.at(i + 1)));
+        }
+    }
+
+    void exportedAndReadBack()
+    {
+        m_env.clearOpenedFiles();
+        QVERIFY(MainWindowHarness::click(m_scene.item(QStringLiteral("export"))));
+        QQuickItem *entry = m_scene.item(QStringLiteral("exportEntry2"));
+        QVERIFY(entry);
+        QTRY_VERIFY(entry->isVisible() &&
+                    m_scene.part(QStringLiteral("exportMenu"))->property("height").toInt() > 150);
+        QVERIFY(MainWindowHarness::click(entry));
+        QTRY_COMPARE_WITH_TIMEOUT(m_env.openedFiles().size(), 1, 30000);
+        const QStringList documents = exportedDocuments();
+        QCOMPARE(documents.size(), 1);
+        const QString csv = converted(documents.first());
+        QVERIFY2(!csv.isEmpty(), "LibreOffice converted nothing");
+        const QString read = flat(csv);
+        for (const QString &line : m_expected.groupLines + m_expected.termsLines)
+            QVERIFY2(read.contains(flat(line)), qPrintable(line + "\nin\n" + csv));
+        for (int i = 0; i < m_expected.copiedRows.size(); ++i) {
+            const QStringList cells = m_expected.copiedRows.at(i).split('\t');
+            // the price after the discount and the sum, as numbers of the sheet
+            const QString price = QString::number(cells.at(4).toDouble());
+            const QString sum = QString::number(cells.at(5).toDouble());
+            QVERIFY2(csv.contains(
+                         QRegularExpression(QStringLiteral(",%1,[^\\n]*,%2,%3(\\n|,)")
+                                                .arg(QRegularExpression::escape(price), cells.at(3),
+                                                     QRegularExpression::escape(sum)))),
+                     qPrintable(m_expected.copiedRows.at(i) + "\nin\n" + csv));
+        }
+    }
+
+    void copiedAsTable()
+    {
+        QObject *table = m_scene.part(QStringLiteral("specTable"));
+        QQuickItem *caption = nullptr;
+        QTRY_VERIFY((caption = m_scene.item(QStringLiteral("captionCell"),
+                                            m_scene.part(QStringLiteral("row0"), table))));
+        QMenu *menu = KalvorApplication::instance()->menu();
+        QTest::mouseClick(m_scene.window(), Qt::RightButton, {},
+                          caption->mapToScene(QPointF(10, 10)).toPoint());
+        QTRY_VERIFY(menu->isVisible());
+        menu->hide();
+        QAction *copyTable = menu->actions().at(1);
+        QCOMPARE(copyTable->text(), QStringLiteral("Копировать таблицу"));
+        copyTable->trigger();
+        const QStringList lines = QGuiApplication::clipboard()->text().split('\n');
+        // the accessory without a room, then each room's line and its row
+        QCOMPARE(lines.value(1), m_expected.copiedRows.at(0));
+        for (int i = 0; i < rooms.size(); ++i) {
+            const QStringList cells = lines.value(2 + 2 * i).split('\t');
+            QCOMPARE(cells.value(2), m_expected.copiedGroups.at(i));
+            QCOMPARE(lines.value(3 + 2 * i), m_expected.copiedRows.at(i + 1));
+        }
+        QVERIFY2(lines.contains(QStringLiteral("\t\t\t\tИтого:\t") +
+                                plain(QString(m_expected.total).remove(' ').toDouble())),
+                 qPrintable(lines.join('\n')));
+    }
+
+private:
+    TestEnvironment m_env;
+    QString m_folder;
+    MainWindowHarness m_scene;
+    Expected m_expected;
+};
+
+QTEST_MAIN(TestQuote)
+#include "tst_quote.moc"
