@@ -14,6 +14,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileDialog>
+#include <QJSValue>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
 #include <QProcess>
 #include <QQuickItem>
@@ -218,6 +222,20 @@ private:
         return found;
     }
 
+    static bool write(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+
+    // "Открыть" with the path typed into the file dialog; the open project is unchanged
+    bool open(const QString &path)
+    {
+        ModalAnswerer *answerer = ModalAnswerer::typePath(path, this);
+        return MainWindowHarness::click(m_scene.item(QStringLiteral("open"))) &&
+               QTest::qWaitFor([answerer] { return answerer->answered(); }, 10000);
+    }
+
     bool choosePrintEntry(int index)
     {
         QQuickItem *print = m_scene.item(QStringLiteral("print"));
@@ -245,22 +263,77 @@ private slots:
         MainWindowHarness::setApplicationIdentity();
         m_folder = m_env.tempPath() + QStringLiteral("/Проекты");
         QVERIFY(QDir().mkpath(m_folder));
-        QFile file(m_folder + QStringLiteral("/дом.epr"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(projectFile);
-        file.close();
         QVERIFY(m_scene.start());
-        ModalAnswerer *answerer = ModalAnswerer::typePath(file.fileName(), this);
-        QVERIFY(MainWindowHarness::click(m_scene.item(QStringLiteral("open"))));
-        QTRY_VERIFY(answerer->answered());
+    }
+
+    void cleanupTestCase() { m_scene.stop(); }
+
+    // A file of the layout before rooms and terms opens with its rows as they were, shows no
+    // room and no VAT, and is written again without the new keys.
+    void fileWithoutRoomsOpensAsBefore()
+    {
+        QJsonObject project = QJsonDocument::fromJson(projectFile).object();
+        project.remove(QStringLiteral("rooms"));
+        project.remove(QStringLiteral("terms"));
+        QJsonArray spec;
+        for (const QJsonValue &v : project.value(QStringLiteral("spec")).toArray()) {
+            QJsonObject row = v.toObject();
+            row.remove(QStringLiteral("room"));
+            row.remove(QStringLiteral("discount"));
+            spec.append(row);
+        }
+        project.insert(QStringLiteral("spec"), spec);
+        const QString path = m_folder + QStringLiteral("/прежний.epr");
+        QVERIFY(write(path, QJsonDocument(project).toJson()));
+        QVERIFY(open(path));
         QTRY_COMPARE(specModel()->property("count").toInt(), 4);
+        QObject *table = m_scene.part(QStringLiteral("specTable"));
+        QVERIFY(!table->property("grouped").toBool());
+        QVERIFY(table->property("vatSums").isNull() ||
+                !table->property("vatSums").value<QJSValue>().isObject());
+        QCOMPARE(specModel()->property("discountShown").toBool(), false);
+        // the rows in the file's order, at their catalogue prices
+        double total = 0;
+        for (int i = 0; i < 4; ++i) {
+            const QVariantMap r = row(i);
+            QCOMPARE(r.value("amount").toInt(),
+                     spec.at(i).toObject().value(QStringLiteral("amount")).toInt());
+            QCOMPARE(r.value("isAddons").toBool(),
+                     spec.at(i).toObject().value(QStringLiteral("isAddons")).toBool());
+            total += qRound64(r.value("price").toDouble() * 91.79) * r.value("amount").toInt();
+        }
+        QCOMPARE(specModel()->property("total").toDouble(), total);
+
+        const QString again = m_folder + QStringLiteral("/снова.epr");
+        ModalAnswerer *answerer = ModalAnswerer::typePath(again, this);
+        QVERIFY(MainWindowHarness::key(m_scene.window(), Qt::Key_S,
+                                       Qt::ControlModifier | Qt::ShiftModifier));
+        QTRY_VERIFY(answerer->answered());
+        QTRY_VERIFY(QFileInfo(again).size() > 0);
+        QFile file(again);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject saved = QJsonDocument::fromJson(file.readAll()).object();
+        QVERIFY(!saved.contains(QStringLiteral("rooms")));
+        QVERIFY(!saved.contains(QStringLiteral("terms")));
+        for (const QJsonValue &v : saved.value(QStringLiteral("spec")).toArray()) {
+            QVERIFY(!v.toObject().contains(QStringLiteral("room")));
+            QVERIFY(!v.toObject().contains(QStringLiteral("discount")));
+            QVERIFY(!v.toObject().contains(QStringLiteral("hasDiscount")));
+        }
+    }
+
+    void openedWithRoomsAndTerms()
+    {
+        const QString path = m_folder + QStringLiteral("/дом.epr");
+        QVERIFY(write(path, projectFile));
+        QVERIFY(open(path));
+        QTRY_COMPARE(m_scene.prop("fileName").toString(), path);
+        QCOMPARE(specModel()->property("count").toInt(), 4);
         // the quote in euro
         QVERIFY(m_scene.window()->setProperty("currency", 1));
         QVERIFY(m_scene.settled());
         m_expected = expected();
     }
-
-    void cleanupTestCase() { m_scene.stop(); }
 
     void printedIntoPdf()
     {
