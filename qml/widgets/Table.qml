@@ -141,8 +141,13 @@ Item {
         rows.positionViewAtEnd();
     }
 
+    // The row in view; the first of a room's rows with the room's line above it.
     function scrollTo(index) {
         rows.positionViewAtIndex(index, ListView.Contain);
+        var item = grouped ? rows.itemAtIndex(index) : null;
+        var room = item ? model.get(index).room : 0;
+        if (room && (index === 0 || model.get(index - 1).room !== room))
+            rows.contentY = Math.max(rows.originY, Math.min(rows.contentY, item.y - 34));
     }
 
     // The keys of a list: the current row moves by step rows, held within the list.

@@ -1,7 +1,7 @@
 // A quote of rooms with the dealer's terms, as the client gets it: printed into a PDF, exported
 // as a spreadsheet that LibreOffice reads back, and copied as a table. Every figure is checked
 // against a calculation of the test's own from the rows' prices and outputs as the list shows
-// them.
+// them. Then rooms as the user makes them in the project list.
 #include "kalvorapplication.h"
 #include "mainwindowharness.h"
 #include "modalanswerer.h"
@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -420,7 +421,161 @@ private slots:
                  qPrintable(lines.join('\n')));
     }
 
+    // A room made in its dialog, a row put into it by the row's menu and another by a drag,
+    // sizing started from the room's line putting its choice there; each an undo step.
+    void roomsByTheUser()
+    {
+        m_scene.stop();
+        QVERIFY(m_scene.start());
+        QVERIFY(m_scene.newProject());
+        QVERIFY(m_scene.addRadiator());
+        QObject *list = specModel();
+        QTRY_COMPARE(list->property("count").toInt(), 1);
+
+        QVERIFY(MainWindowHarness::click(m_scene.item(QStringLiteral("roomButton"))));
+        QQuickWindow *dialog = m_scene.shownDialog(QStringLiteral("roomDialog"));
+        QVERIFY(dialog);
+        QVERIFY(type(m_scene.item(QStringLiteral("roomNameField"), dialog),
+                     QStringLiteral("Гостиная")));
+        QVERIFY(
+            type(m_scene.item(QStringLiteral("roomLoadField"), dialog), QStringLiteral("1500")));
+        QVERIFY(MainWindowHarness::key(dialog, Qt::Key_Return));
+        QTRY_VERIFY(!dialog->isVisible());
+        QTRY_VERIFY(m_scene.item(QStringLiteral("emptyGroup1")));
+        QCOMPARE(m_scene.item(QStringLiteral("roomName"), m_scene.part("emptyGroup1"))
+                     ->property("text")
+                     .toString(),
+                 QStringLiteral("Помещение «Гостиная»"));
+
+        // the row's menu: "Переместить в помещение", "Гостиная"
+        QVERIFY(rowMenu(0));
+        QMenu *menu = KalvorApplication::instance()->menu();
+        QAction *move = nullptr;
+        for (QAction *a : menu->actions()) {
+            if (a->menu() && a->text() == QStringLiteral("Переместить в помещение"))
+                move = a->menu()->actions().value(0);
+        }
+        menu->hide();
+        QVERIFY(move);
+        QCOMPARE(move->text(), QStringLiteral("Гостиная"));
+        move->trigger();
+        QTRY_COMPARE(row(0).value("room").toInt(), 1);
+        QTRY_VERIFY(m_scene.item(QStringLiteral("group1")));
+        QVERIFY(m_scene.settled());
+        const QString balance = m_scene.item(QStringLiteral("roomBalance"), m_scene.part("group1"))
+                                    ->property("text")
+                                    .toString();
+        QVERIFY2(balance.startsWith(QStringLiteral("не хватает ")), qPrintable(balance));
+
+        // one undo each: the move, then the room
+        QWindow *window = m_scene.window();
+        QVERIFY(MainWindowHarness::key(window, Qt::Key_Z, Qt::ControlModifier));
+        QTRY_COMPARE(row(0).value("room").toInt(), 0);
+        QCOMPARE(list->property("rooms").toList().size(), 1);
+        QVERIFY(MainWindowHarness::key(window, Qt::Key_Z, Qt::ControlModifier));
+        QTRY_COMPARE(list->property("rooms").toList().size(), 0);
+        QVERIFY(MainWindowHarness::key(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier));
+        QVERIFY(MainWindowHarness::key(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier));
+        QTRY_COMPARE(row(0).value("room").toInt(), 1);
+
+        // the same radiator once more comes in without a room, above the room's line
+        QVERIFY(MainWindowHarness::click(
+            m_scene.item(QStringLiteral("calcTab"), m_scene.part("resultPanel"))));
+        QVERIFY(MainWindowHarness::click(
+            m_scene.item(QStringLiteral("addButton"), m_scene.part("resultPanel"))));
+        QTRY_COMPARE(list->property("count").toInt(), 2);
+        QCOMPARE(row(0).value("room").toInt(), 0);
+        QVERIFY(m_scene.settled());
+        // dragged by its caption down onto the room's row
+        QObject *table = m_scene.part(QStringLiteral("specTable"));
+        QQuickItem *from = m_scene.item(QStringLiteral("captionCell"), m_scene.part("row0", table));
+        QQuickItem *onto = m_scene.item(QStringLiteral("captionCell"), m_scene.part("row1", table));
+        QVERIFY(from && onto);
+        const QPointF start = from->mapToScene(QPointF(20, 10));
+        const QPointF end = onto->mapToScene(QPointF(20, onto->height() - 5));
+        drag(start, end);
+        QTRY_COMPARE(row(1).value("room").toInt(), 1);
+        QCOMPARE(row(0).value("room").toInt(), 1);
+        QVERIFY(MainWindowHarness::key(window, Qt::Key_Z, Qt::ControlModifier));
+        QTRY_COMPARE(row(0).value("room").toInt(), 0);
+        QVERIFY(MainWindowHarness::key(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier));
+        QTRY_COMPARE(row(0).value("room").toInt(), 1);
+
+        // sizing for the room starts from its load; the choice goes into it
+        QQuickItem *group = m_scene.item(QStringLiteral("group1"));
+        QVERIFY(group);
+        // the room's line in view, above its first row
+        QVERIFY(QMetaObject::invokeMethod(table, "scrollTo", Q_ARG(QVariant, 0)));
+        QVERIFY(m_scene.settled());
+        QTest::mouseClick(window, Qt::RightButton, {},
+                          group->mapToScene(QPointF(40, group->height() / 2)).toPoint());
+        QTRY_VERIFY(menu->isVisible());
+        QAction *sizing = nullptr;
+        for (QAction *a : menu->actions()) {
+            if (a->text() == QStringLiteral("Подбор по мощности…"))
+                sizing = a;
+        }
+        menu->hide();
+        QVERIFY(sizing);
+        sizing->trigger();
+        QQuickWindow *sizingDialog = m_scene.shownDialog(QStringLiteral("sizingDialog"));
+        QVERIFY(sizingDialog);
+        QCOMPARE(
+            m_scene.item(QStringLiteral("wattsField"), sizingDialog)->property("text").toString(),
+            QStringLiteral("1500"));
+        QTRY_VERIFY(sizingDialog->property("shown").toList().size() > 0);
+        QVERIFY(
+            MainWindowHarness::click(m_scene.item(QStringLiteral("chooseButton"), sizingDialog)));
+        QTRY_VERIFY(!sizingDialog->isVisible());
+        QTRY_COMPARE(list->property("count").toInt(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(row(i).value("room").toInt(), 1);
+    }
+
 private:
+    // A field clicked and typed into; true once it shows the text.
+    static bool type(QQuickItem *field, const QString &text)
+    {
+        if (!MainWindowHarness::click(field) || !MainWindowHarness::focused(field->window()))
+            return false;
+        for (const QChar c : text) {
+            for (const QTest::KeyAction action : {QTest::Press, QTest::Release})
+                QTest::sendKeyEvent(action, field->window(), Qt::Key(c.toUpper().unicode()),
+                                    QString(c), Qt::NoModifier);
+        }
+        return QTest::qWaitFor([&] { return field->property("text").toString() == text; }, 5000);
+    }
+
+    // a right press on a row's caption, and the menu it shows
+    bool rowMenu(int index)
+    {
+        QObject *table = m_scene.part(QStringLiteral("specTable"));
+        QQuickItem *caption = m_scene.item(QStringLiteral("captionCell"),
+                                           m_scene.part(QStringLiteral("row%1").arg(index), table));
+        if (!caption)
+            return false;
+        QTest::mouseClick(m_scene.window(), Qt::RightButton, {},
+                          caption->mapToScene(QPointF(10, 10)).toPoint());
+        QMenu *menu = KalvorApplication::instance()->menu();
+        return QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000);
+    }
+
+    // a left press moved in steps with the button held, then released
+    void drag(const QPointF &start, const QPointF &end)
+    {
+        QQuickWindow *window = m_scene.window();
+        auto send = [window](QEvent::Type type, const QPointF &at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, at, window->mapToGlobal(at.toPoint()), Qt::LeftButton,
+                              buttons, Qt::NoModifier);
+            QGuiApplication::sendEvent(window, &event);
+        };
+        send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+        for (int i = 1; i <= 10; ++i)
+            send(QEvent::MouseMove, start + (end - start) * i / 10, Qt::LeftButton);
+        QVERIFY(m_scene.settled());
+        send(QEvent::MouseButtonRelease, end, Qt::NoButton);
+    }
+
     TestEnvironment m_env;
     QString m_folder;
     MainWindowHarness m_scene;
