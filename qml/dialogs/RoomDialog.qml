@@ -49,7 +49,7 @@ DialogFrame {
 
     caption: room ? "Помещение" : "Новое помещение"
     designWidth: 480
-    designHeight: 300
+    designHeight: 270
     enterButton: okButton
     escapeButton: cancelButton
 

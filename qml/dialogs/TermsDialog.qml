@@ -54,7 +54,7 @@ DialogFrame {
 
     caption: "Скидка и НДС"
     designWidth: 520
-    designHeight: 400
+    designHeight: 370
     enterButton: okButton
     escapeButton: cancelButton
 
