@@ -69,6 +69,7 @@ Item {
             add("Удалить помещение", { remove: room });
             add("Новое помещение…", { newRoom: -1 });
             App.setCurrentCellText(r.name);
+            specTable.offerCopy();
         }
         add("", null);
         add("Скидка и НДС…", { terms: true });

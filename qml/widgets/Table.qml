@@ -3,6 +3,7 @@ import QtQuick.Controls 1.4
 import QtQuick.Controls.Styles 1.4
 import "../../js/currency.js" as Currency
 import "../../js/rooms.js" as Rooms
+import "../../js/tabletext.js" as TableText
 import "../../js/terms.js" as Terms
 import "../../js/utils.js" as Utils
 import "../../js/palette.js" as Palette
@@ -66,6 +67,31 @@ Item {
     signal roomEditRequested(int room)
     // a row dragged into a room (0: none), before the row at `before` (-1: at the room's end)
     signal rowDropped(int from, int room, int before)
+
+    // The whole table for "Копировать таблицу", with the desktop's decimal point; euro to the
+    // cent, which the shown tenths round.
+    function offerCopy() {
+        var lines = TableText.tableCells({ rows: model ? model.records() : [], currency: currency,
+                                           eur: eur, usd: usd, currencyName: currencyName,
+                                           decimals: decNumbers > 0 ? 2 : 0, figures: figures,
+                                           rooms: rooms, roomFigures: roomFigures, terms: terms,
+                                           total: total }, App.decimalPoint());
+        App.setCurrentTableText(TableText.plainText(lines), TableText.html(lines));
+    }
+
+    // The menu key (or Shift+F10): the current row's menu at the row.
+    function menuByKey() {
+        if (current < 0 || current >= rowCount)
+            return;
+        scrollTo(current);
+        var item = rows.itemAtIndex(current);
+        if (!item)
+            return;
+        var p = item.mapToGlobal(40, 20);
+        App.setCurrentCellText(model.get(current).caption);
+        offerCopy();
+        rowMenuRequested(current, p.x, p.y);
+    }
 
     // A row's unit price and sum in the display currency, after its discount.
     function prices(row) {
@@ -225,6 +251,10 @@ Item {
             editAmount();
         else if (event.key === Qt.Key_Delete)
             removeRequested();
+        else if ((event.key === Qt.Key_Menu
+                  || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)))
+                 && rowMenus)
+            menuByKey();
         else
             return;
         event.accepted = true;

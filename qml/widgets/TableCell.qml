@@ -1,5 +1,4 @@
 import QtQuick 2.7
-import "../../js/tabletext.js" as TableText
 import "../../js/palette.js" as Palette
 
 // One cell of a table row: a text, or the amount box. A press makes the row current;
@@ -26,18 +25,6 @@ Item {
             amountLoader.item.forceActiveFocus();
     }
 
-    // The whole table for "Копировать таблицу", with the desktop's decimal point; euro to the
-    // cent, which the shown tenths round.
-    function tableCells() {
-        return TableText.tableCells({ rows: table.model ? table.model.records() : [],
-                                      currency: table.currency, eur: table.eur, usd: table.usd,
-                                      currencyName: table.currencyName,
-                                      decimals: table.decNumbers > 0 ? 2 : 0,
-                                      figures: table.figures, rooms: table.rooms,
-                                      roomFigures: table.roomFigures, terms: table.terms,
-                                      total: table.total }, App.decimalPoint());
-    }
-
     x: table && table.positions[column] ? table.positions[column].x : 0
     width: table && table.positions[column] ? table.positions[column].w : 0
     clip: true
@@ -56,10 +43,8 @@ Item {
             if (mouse.button === Qt.RightButton && !cell.amountCell) {
                 var p = mapToGlobal(mouse.x, mouse.y);
                 App.setCurrentCellText(cell.text);
-                if (cell.table) {
-                    var lines = cell.tableCells();
-                    App.setCurrentTableText(TableText.plainText(lines), TableText.html(lines));
-                }
+                if (cell.table)
+                    cell.table.offerCopy();
                 // the project list adds what can be done with the row
                 if (cell.table && cell.table.rowMenus)
                     cell.table.rowMenuRequested(cell.row, p.x, p.y);

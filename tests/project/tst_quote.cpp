@@ -447,9 +447,17 @@ private slots:
                      .toString(),
                  QStringLiteral("Помещение «Гостиная»"));
 
-        // the row's menu: "Переместить в помещение", "Гостиная"
-        QVERIFY(rowMenu(0));
+        // the row's menu by the menu key: "Переместить в помещение", "Гостиная"
+        QObject *table = m_scene.part(QStringLiteral("specTable"));
+        // a click on the row marks it and gives the list the keyboard
+        QVERIFY(MainWindowHarness::focused(m_scene.window()));
+        QVERIFY(MainWindowHarness::click(
+            m_scene.item(QStringLiteral("numberCell"), m_scene.part("row0", table))));
+        QTRY_VERIFY(table->property("activeFocus").toBool());
+        QCOMPARE(table->property("current").toInt(), 0);
+        QVERIFY(MainWindowHarness::key(m_scene.window(), Qt::Key_Menu));
         QMenu *menu = KalvorApplication::instance()->menu();
+        QTRY_VERIFY(menu->isVisible());
         QAction *move = nullptr;
         for (QAction *a : menu->actions()) {
             if (a->menu() && a->text() == QStringLiteral("Переместить в помещение"))
@@ -487,7 +495,6 @@ private slots:
         QCOMPARE(row(0).value("room").toInt(), 0);
         QVERIFY(m_scene.settled());
         // dragged by its caption down onto the room's row
-        QObject *table = m_scene.part(QStringLiteral("specTable"));
         QQuickItem *from = m_scene.item(QStringLiteral("captionCell"), m_scene.part("row0", table));
         QQuickItem *onto = m_scene.item(QStringLiteral("captionCell"), m_scene.part("row1", table));
         QVERIFY(from && onto);
@@ -544,20 +551,6 @@ private:
                                     QString(c), Qt::NoModifier);
         }
         return QTest::qWaitFor([&] { return field->property("text").toString() == text; }, 5000);
-    }
-
-    // a right press on a row's caption, and the menu it shows
-    bool rowMenu(int index)
-    {
-        QObject *table = m_scene.part(QStringLiteral("specTable"));
-        QQuickItem *caption = m_scene.item(QStringLiteral("captionCell"),
-                                           m_scene.part(QStringLiteral("row%1").arg(index), table));
-        if (!caption)
-            return false;
-        QTest::mouseClick(m_scene.window(), Qt::RightButton, {},
-                          caption->mapToScene(QPointF(10, 10)).toPoint());
-        QMenu *menu = KalvorApplication::instance()->menu();
-        return QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000);
     }
 
     // a left press moved in steps with the button held, then released
