@@ -40,8 +40,9 @@ DialogFrame {
         open();
         wattsField.forceActiveFocus();
         wattsField.selectAll();
+        // once the dialog holds the keyboard, which the list of lines then takes
         if (room && room.load > 0)
-            search();
+            Qt.callLater(search);
     }
 
     function search() {
