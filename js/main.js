@@ -78,7 +78,9 @@ function hasRows() {
 
 // Back at the state of its file (an undo can lead there), the project is unchanged again.
 function resultChanged() {
-    mainWindow.needSave = hasRows() && !resultPanel.specModel.atSaved;
+    // rooms made before their rows are worth saving too
+    mainWindow.needSave = (hasRows() || (!!resultPanel && resultPanel.specModel.hasRooms))
+            && !resultPanel.specModel.atSaved;
     updateMenuEnabling();
     projectChanged();
 }
