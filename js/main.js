@@ -662,7 +662,7 @@ function quoteData() {
     var list = resultPanel.specModel;
     return Quote.withTerms(Totals.withTotals(prepareData()), {
         rows: list.records(), rooms: list.rooms, roomFigures: list.roomFigures,
-        terms: list.terms, discountShown: list.discountShown, total: list.total,
+        terms: list.terms, total: list.total,
         currency: mainWindow.currency, eur: mainWindow.eur, usd: mainWindow.usd,
         currencyName: Utils.currencyToStr(mainWindow.currency)
     });

@@ -11,7 +11,7 @@
 // prices.
 
 // `list`: the project list as it stands: rows (its records, in its order), rooms, roomFigures,
-// terms, discountShown, total, currency, eur, usd, and the currency's name.
+// terms, total, currency, eur, usd, and the currency's name.
 function withTerms(record, list) {
     var rows = list.rows;
     var spec = record.spec;

@@ -32,12 +32,7 @@ ListModel {
     property var roomFigures: ({})
     // the dealer's terms (Terms), or null for a project without them
     property var terms: null
-    // rows whose own discount is above 0
-    property int ownDiscounts: 0
     readonly property bool hasRooms: rooms.length > 0
-    readonly property bool discountShown: ownDiscounts > 0 || (terms !== null && terms.discount > 0)
-    // the sums without and with VAT of the total, while the project has terms
-    readonly property var vatSums: terms ? Terms.vatSums(total, terms, currency) : null
 
     // Per row, in the order of the list: the row as a plain record (what a change is measured
     // against and what an undo step keeps), its sum and its share of the figures.
@@ -104,8 +99,7 @@ ListModel {
             row.discount = 0;
         }
         var e = { row: row, sum: Terms.rowSum(row, terms, currency, eur, usd),
-                  power: 0, tenths: 0, sections: 0, room: row.room,
-                  own: row.hasDiscount && row.discount > 0 ? 1 : 0 };
+                  power: 0, tenths: 0, sections: 0, room: row.room };
         var key = shares ? Totals.pieceKey(row) : "";
         var share = shares && shares.hasOwnProperty(key) ? shares[key] : undefined;
         if (share === undefined) {
@@ -133,7 +127,7 @@ ListModel {
     // The figures move by the entries that went out of the list and those that came in; a
     // room's figures by those of its rows.
     function tally(out, into) {
-        var power = 0, tenths = 0, sections = 0, own = 0;
+        var power = 0, tenths = 0, sections = 0;
         var rf = null;
         var sign = -1;
         [out, into].forEach(function (es) {
@@ -143,7 +137,6 @@ ListModel {
                 power += sign * e.power;
                 tenths += sign * e.tenths;
                 sections += sign * e.sections;
-                own += sign * e.own;
                 if (e.room) {
                     rf = rf || copyFigures();
                     var f = rf[e.room] || { count: 0, power: 0, sum: 0 };
@@ -158,8 +151,6 @@ ListModel {
             figures = { power: f.power + power, weight: Math.round(f.weight * 10 + tenths) / 10,
                         sections: f.sections + sections };
         }
-        if (own !== 0)
-            ownDiscounts += own;
         if (rf)
             roomFigures = rf;
         total = sum.value + sum.error;
@@ -177,7 +168,6 @@ ListModel {
         sum = { value: 0, error: 0 };
         figures = { power: 0, weight: 0, sections: 0 };
         roomFigures = {};
-        ownDiscounts = 0;
     }
 
     function note(at, removed, added) {

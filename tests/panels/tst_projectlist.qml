@@ -278,7 +278,6 @@ TestCase {
         for (var i = 0; i < all.length; ++i)
             sum += Terms.rowSum(all[i], list.terms, list.currency, list.eur, list.usd);
         fuzzyCompare(list.total, sum, 1e-9);
-        verify(list.discountShown);
         var withTerms = rows();
         // the room goes, its rows stay without one, at the end of those
         list.setRooms([{ id: kitchen, name: "Кухня", load: 1000 }]);

@@ -290,9 +290,7 @@ private slots:
         QTRY_COMPARE(specModel()->property("count").toInt(), 4);
         QObject *table = m_scene.part(QStringLiteral("specTable"));
         QVERIFY(!table->property("grouped").toBool());
-        QVERIFY(table->property("vatSums").isNull() ||
-                !table->property("vatSums").value<QJSValue>().isObject());
-        QCOMPARE(specModel()->property("discountShown").toBool(), false);
+        QVERIFY(!table->property("vatSums").value<QJSValue>().isObject());
         // the rows in the file's order, at their catalogue prices
         double total = 0;
         for (int i = 0; i < 4; ++i) {
@@ -301,6 +299,8 @@ private slots:
                      spec.at(i).toObject().value(QStringLiteral("amount")).toInt());
             QCOMPARE(r.value("isAddons").toBool(),
                      spec.at(i).toObject().value(QStringLiteral("isAddons")).toBool());
+            QCOMPARE(r.value("room").toInt(), 0);
+            QVERIFY(!r.value("hasDiscount").toBool());
             total += qRound64(r.value("price").toDouble() * 91.79) * r.value("amount").toInt();
         }
         QCOMPARE(specModel()->property("total").toDouble(), total);
