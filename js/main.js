@@ -243,13 +243,17 @@ function openTerms() {
     mainWindow.build(termsDialogLoader);
     termsDialog.exec(list.terms ? list.terms
                                 : Terms.defaultTerms(storedVatRate(), storedVatIncluded(),
-                                                     new Date()));
+                                                     new Date()),
+                     list.terms !== null);
 }
 
-// The VAT rate and whether prices hold it are the dealer's: kept for the next project.
+// The VAT rate and whether prices hold it are the dealer's: kept for the next project. Null
+// leaves the project without terms.
 function termsAccepted(terms) {
-    App.setValue("seller/vatRate", terms.vatRate);
-    App.setValue("seller/vatIncluded", terms.vatIncluded ? "true" : "false");
+    if (terms) {
+        App.setValue("seller/vatRate", terms.vatRate);
+        App.setValue("seller/vatIncluded", terms.vatIncluded ? "true" : "false");
+    }
     resultPanel.specModel.setTerms(terms);
     resultChanged();
 }

@@ -7,15 +7,19 @@ import "../../js/utils.js" as Utils
 import "../../js/palette.js" as Palette
 
 // The dealer's terms of the quote: the project's discount, the VAT rate, whether the prices
-// hold VAT, and the date the offer holds until.
+// hold VAT, and the date the offer holds until; "Убрать" takes a project's terms away.
 DialogFrame {
     id: dialog
 
     property string message: ""
+    // the project has terms of its own, which it can be left without
+    property bool removable: false
 
+    // the terms, or null for none
     signal accepted(var terms)
 
-    function exec(terms) {
+    function exec(terms, projectHasTerms) {
+        removable = projectHasTerms === true;
         discountField.text = Terms.percentText(terms.discount);
         vatField.text = Terms.percentText(terms.vatRate);
         includedBox.checked = terms.vatIncluded;
@@ -126,7 +130,7 @@ DialogFrame {
         width: 100
         anchors.bottom: parent.bottom
         anchors.horizontalCenter: parent.horizontalCenter
-        anchors.horizontalCenterOffset: -70
+        anchors.horizontalCenterOffset: dialog.removable ? -120 : -70
         text: "Ок"
         onClicked: dialog.accept()
     }
@@ -138,8 +142,22 @@ DialogFrame {
         width: 100
         anchors.bottom: parent.bottom
         anchors.horizontalCenter: parent.horizontalCenter
-        anchors.horizontalCenterOffset: 70
+        anchors.horizontalCenterOffset: dialog.removable ? 0 : 70
         text: "Отмена"
         onClicked: dialog.close()
+    }
+
+    BlueButton {
+        objectName: "removeTermsButton"
+        visible: dialog.removable
+        width: 100
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.horizontalCenterOffset: 120
+        text: "Убрать"
+        onClicked: {
+            dialog.close();
+            dialog.accepted(null);
+        }
     }
 }

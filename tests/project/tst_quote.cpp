@@ -537,6 +537,35 @@ private slots:
         QTRY_COMPARE(list->property("count").toInt(), 3);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(row(i).value("room").toInt(), 1);
+
+        // the dealer's terms: a discount typed in, then taken away, then back by an undo
+        const double before = list->property("total").toDouble();
+        QVERIFY(MainWindowHarness::focused(window));
+        QVERIFY(MainWindowHarness::click(m_scene.item(QStringLiteral("termsButton"))));
+        QQuickWindow *terms = m_scene.shownDialog(QStringLiteral("termsDialog"));
+        QVERIFY(terms);
+        QVERIFY(!m_scene.item(QStringLiteral("removeTermsButton"), terms)->isVisible());
+        QQuickItem *discount = m_scene.item(QStringLiteral("discountField"), terms);
+        // the proposed "0" rubbed out
+        QVERIFY(MainWindowHarness::click(discount));
+        QVERIFY(MainWindowHarness::key(terms, Qt::Key_End));
+        QVERIFY(MainWindowHarness::key(terms, Qt::Key_Backspace));
+        QTRY_COMPARE(discount->property("text").toString(), QString());
+        QVERIFY(type(discount, QStringLiteral("50")));
+        QVERIFY(MainWindowHarness::click(m_scene.item(QStringLiteral("okButton"), terms)));
+        QTRY_VERIFY(!terms->isVisible());
+        QTRY_VERIFY(list->property("total").toDouble() < before * 0.51);
+        QVERIFY(MainWindowHarness::focused(window));
+        QVERIFY(MainWindowHarness::click(m_scene.item(QStringLiteral("termsButton"))));
+        QTRY_VERIFY(terms->isExposed());
+        QQuickItem *remove = m_scene.item(QStringLiteral("removeTermsButton"), terms);
+        QTRY_VERIFY(remove->isVisible());
+        QVERIFY(MainWindowHarness::click(remove));
+        QTRY_COMPARE(list->property("total").toDouble(), before);
+        QVERIFY(!list->property("terms").value<QJSValue>().isObject());
+        QVERIFY(MainWindowHarness::focused(window));
+        QVERIFY(MainWindowHarness::key(window, Qt::Key_Z, Qt::ControlModifier));
+        QTRY_VERIFY(list->property("total").toDouble() < before * 0.51);
     }
 
 private:
