@@ -80,20 +80,21 @@ function mergeAmount(list, i, amount) {
 }
 
 // Entry `index` into the project list of `panel` (the result panel): the same article adds up
-// in its row; otherwise a new row at the end, marked and shown on the project list tab.
-// Returns mergeAmount's note.
+// in its row among the rows without a room; otherwise a new row at their end, marked and
+// shown on the project list tab. Returns mergeAmount's note.
 function addToSpec(panel, index, amount) {
     var entry = ADDONS[index];
     if (entry === undefined)
         return "";
     var list = panel.specModel;
     for (var i = 0; i < list.count; ++i) {
-        if (list.get(i).articul === entry.art)
+        var row = list.get(i);
+        if (row.articul === entry.art && !row.room)
             return mergeAmount(list, i, amount);
     }
-    list.append(specRow(entry.art, list.count, Number(amount)));
+    var at = list.addRow(specRow(entry.art, list.count, Number(amount)), 0);
     panel.currentTab = 1;
-    panel.showRow(list.count - 1);
+    panel.showRow(at);
     return "";
 }
 

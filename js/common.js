@@ -3,6 +3,7 @@
 .import "utils.js" as Utils
 .import "currency.js" as Currency
 .import "addons.js" as AddonsCatalogue
+.import "terms.js" as Terms
 
 // The radiator catalogue and its calculation, and the rows of the project list as a project
 // file and the project data record hold them. Pure functions of the catalogues and their
@@ -366,23 +367,36 @@ function loadedRow(stored, position, made) {
     if (typeof stored.isAddons !== "boolean"
             || !isWholeNumber(stored.amount, 1, AddonsCatalogue.MAX_AMOUNT))
         return null;
-    if (stored.isAddons)
-        return typeof stored.articul === "string"
+    var row = null;
+    if (stored.isAddons) {
+        row = typeof stored.articul === "string"
                 ? AddonsCatalogue.specRow(stored.articul, position, stored.amount) : null;
-    var values = storedRadiatorValues(stored);
-    if (!values)
-        return null;
-    var row = calculatedRow(stored.id, values, made);
-    if (!row)
-        return null;
-    row.isAddons = false;
-    row.amount = stored.amount;
+    } else {
+        var values = storedRadiatorValues(stored);
+        row = values ? calculatedRow(stored.id, values, made) : null;
+        if (row) {
+            row.isAddons = false;
+            row.amount = stored.amount;
+        }
+    }
+    return row ? withPlace(row, stored) : null;
+}
+
+// The room a stored row names (its id; whether the project has it is the list's to say) and
+// its own discount; a value that cannot be either is none.
+function withPlace(row, stored) {
+    row.room = isWholeNumber(stored.room, 1, 1000000000) ? stored.room : 0;
+    var discount = Terms.storedPercent(stored.discount);
+    row.hasDiscount = discount !== null;
+    row.discount = discount === null ? 0 : discount;
     return row;
 }
 
 // The project list's rows (plain records) as the project data record holds them, with prices
-// and sums as texts with one decimal in the currency given (1 keeps euro), and their total.
-function recordSpec(rows, currency, eur, usd) {
+// and sums as texts with one decimal in the currency given (1 keeps euro), and their total;
+// the sums after the discounts of `terms` (null: none) and the rows' own. A row keeps its
+// room and its own discount where it has them.
+function recordSpec(rows, currency, eur, usd, terms) {
     var spec = [];
     var total = 0;
     for (var i = 0; i < rows.length; ++i) {
@@ -400,7 +414,11 @@ function recordSpec(rows, currency, eur, usd) {
             for (var k = 0; k < RADIATOR_KEYS.length; ++k)
                 r[RADIATOR_KEYS[k]] = row[RADIATOR_KEYS[k]];
         }
-        var summ = Currency.rowSum(row.price, row.amount, currency, eur, usd);
+        if (row.room)
+            r.room = row.room;
+        if (row.hasDiscount)
+            r.discount = row.discount;
+        var summ = Terms.rowSum(row, terms || null, currency, eur, usd);
         total += summ;
         r.price = Utils.splitDigits(Currency.fromEuro(Number(row.price), currency, eur, usd), 1);
         r.summ = Utils.splitDigits(summ, 1);

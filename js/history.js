@@ -32,6 +32,12 @@ function recordDetails(history, before, after) {
     history.open[history.open.length - 1].details = true;
 }
 
+// A change of something the list keeps beside its rows (its rooms, its terms), named by kind.
+function recordSetting(history, kind, before, after) {
+    record(history, -1, before, after);
+    history.open[history.open.length - 1].kind = kind;
+}
+
 // The step being made is complete: the oldest goes beyond the limit.
 function close(history) {
     if (!history.open)

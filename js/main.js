@@ -3,6 +3,9 @@
 .import "descripts.js" as Descripts
 .import "totals.js" as Totals
 .import "dealer.js" as Dealer
+.import "rooms.js" as Rooms
+.import "terms.js" as Terms
+.import "quote.js" as Quote
 
 // The project actions of the main window. Not a library: it runs in the context of
 // main.qml and reaches the window and its parts by name (mainWindow, menuBar, modelMenu,
@@ -22,6 +25,16 @@ function storedWholeNumber(key, fallback) {
     if (!/^[+-]?\d+$/.test(text))
         return fallback;
     return parseInt(text, 10);
+}
+
+// The dealer's VAT rate in the settings, or null where none (or no readable one) is kept.
+function storedVatRate() {
+    return Terms.storedPercent(Number(storedText("seller/vatRate").trim() || "x"));
+}
+
+// Prices are taken with VAT unless the dealer has said otherwise.
+function storedVatIncluded() {
+    return storedText("seller/vatIncluded") !== "false";
 }
 
 function storedText(key) {
@@ -65,7 +78,9 @@ function hasRows() {
 
 // Back at the state of its file (an undo can lead there), the project is unchanged again.
 function resultChanged() {
-    mainWindow.needSave = hasRows() && !resultPanel.specModel.atSaved;
+    // rooms made before their rows are worth saving too
+    mainWindow.needSave = (hasRows() || (!!resultPanel && resultPanel.specModel.hasRooms))
+            && !resultPanel.specModel.atSaved;
     updateMenuEnabling();
     projectChanged();
 }
@@ -160,9 +175,21 @@ function openSizing() {
     sizingDialog.exec(mainPanel.values(), mainWindow.currency, mainWindow.eur, mainWindow.usd);
 }
 
+// Sizing for a room of the project: its load is the requirement, and the choice goes into it.
+function openSizingForRoom(id) {
+    var room = resultPanel ? Rooms.roomById(resultPanel.specModel.rooms, id) : null;
+    if (!room)
+        return;
+    mainWindow.build(mainPanelLoader);
+    mainWindow.build(sizingDialogLoader);
+    sizingDialog.exec(mainPanel.values(), mainWindow.currency, mainWindow.eur, mainWindow.usd,
+                      room);
+}
+
 // The sized radiator becomes the panel's choice, as if picked by hand: its model in the
 // model menu, then its type and sections; a pair goes into the calculation as two pieces.
-function sizingChosen(line) {
+// Sized for a room, it goes on into that room of the project list.
+function sizingChosen(line, room) {
     for (var i = 0; i < Common.MODELS.length; ++i) {
         if (Common.MODELS[i].id === line.modelId && modelMenu.selectedItem !== modelMenu.item(i))
             modelMenu.selectItem(modelMenu.item(i));
@@ -170,6 +197,65 @@ function sizingChosen(line) {
     mainPanel.applySize(line.typeIndex, line.sections);
     if (resultPanel.model.count > 0)
         resultPanel.model.setProperty(0, "amount", line.count);
+    if (room && resultPanel.model.count > 0
+            && Rooms.roomById(resultPanel.specModel.rooms, room.id))
+        resultPanel.addResults(room.id);
+}
+
+// The dialog of a room of the project list (0: a new one, into which row `index` goes).
+function openRoomDialog(room, index) {
+    mainWindow.build(roomDialogLoader);
+    roomDialog.exec(room ? Rooms.roomById(resultPanel.specModel.rooms, room) : null, index);
+}
+
+function roomAccepted(room, name, load, index) {
+    resultPanel.roomAccepted(room, name, load, index);
+}
+
+// A row's own discount: empty for the project's.
+function openRowDiscount(index) {
+    var list = resultPanel.specModel;
+    if (index < 0 || index >= list.count)
+        return;
+    mainWindow.build(rowDiscountLoader);
+    var row = list.get(index);
+    rowDiscountDialog.row = index;
+    rowDiscountDialog.exec(row.hasDiscount ? Terms.percentText(row.discount) : "");
+}
+
+function rowDiscountAccepted(index, text) {
+    var list = resultPanel.specModel;
+    if (index < 0 || index >= list.count)
+        return;
+    var discount = String(text).trim() === "" ? null : Terms.percentFromText(text);
+    if (discount === null && String(text).trim() !== "") {
+        mainWindow.msg("Скидка на позицию: число процентов от 0 до 100 или пусто");
+        return;
+    }
+    list.setRowDiscount(index, discount);
+    resultChanged();
+}
+
+// The dealer's terms of the open project; a project without them starts from the dealer's
+// VAT and two weeks from today.
+function openTerms() {
+    var list = resultPanel.specModel;
+    mainWindow.build(termsDialogLoader);
+    termsDialog.exec(list.terms ? list.terms
+                                : Terms.defaultTerms(storedVatRate(), storedVatIncluded(),
+                                                     new Date()),
+                     list.terms !== null);
+}
+
+// The VAT rate and whether prices hold it are the dealer's: kept for the next project. Null
+// leaves the project without terms.
+function termsAccepted(terms) {
+    if (terms) {
+        App.setValue("seller/vatRate", terms.vatRate);
+        App.setValue("seller/vatIncluded", terms.vatIncluded ? "true" : "false");
+    }
+    resultPanel.specModel.setTerms(terms);
+    resultChanged();
 }
 
 function addonsToggled(checked) {
@@ -458,7 +544,7 @@ function exportTo(index) {
     exporting = true;
     try {
         endEditing();
-        App.officeExport(index, Totals.withTotals(prepareData()));
+        App.officeExport(index, quoteData());
         // said once the office program or a failure box has had the user's eye
         Dealer.noteUnreadableLogo();
     } finally {
@@ -468,7 +554,7 @@ function exportTo(index) {
 
 function printProject() {
     endEditing();
-    App.print(Totals.withTotals(prepareData()));
+    App.print(quoteData());
     // said once the print dialog has gone, not under it
     Dealer.noteUnreadableLogo();
 }
@@ -477,13 +563,13 @@ function printProject() {
 function savePdf() {
     endEditing();
     Dealer.noteUnreadableLogo();
-    App.savePdf(Totals.withTotals(prepareData()));
+    App.savePdf(quoteData());
 }
 
 function sendByEmail() {
     endEditing();
     Dealer.noteUnreadableLogo();
-    App.sendByEmail(Totals.withTotals(prepareData()));
+    App.sendByEmail(quoteData());
 }
 
 // A rate is a plain decimal with a point, blanks around it allowed; it must be a
@@ -557,11 +643,33 @@ function prepareData(inEuro) {
     record.signature = "KALVOR_V1";
     record.datestr = Utils.dateToStr(record.date);
     record.currency = Utils.currencyToStr(mainWindow.currency);
-    var rows = Common.recordSpec(resultPanel.specModel.records(), euro ? 1 : mainWindow.currency,
-                                 mainWindow.eur, mainWindow.usd);
+    var list = resultPanel.specModel;
+    var rows = Common.recordSpec(list.records(), euro ? 1 : mainWindow.currency,
+                                 mainWindow.eur, mainWindow.usd, list.terms);
     record.spec = rows.spec;
     record.total = rows.total;
+    // optional keys: a project without them is written as before
+    if (list.hasRooms)
+        record.rooms = Rooms.storedRooms(list.rooms);
+    else
+        delete record.rooms;
+    if (list.terms)
+        record.terms = Terms.storedTerms(list.terms);
+    else
+        delete record.terms;
     return record;
+}
+
+// The record of the printed and exported quote: the totals, the rooms as group lines, the
+// discounts, VAT and validity.
+function quoteData() {
+    var list = resultPanel.specModel;
+    return Quote.withTerms(Totals.withTotals(prepareData()), {
+        rows: list.records(), rooms: list.rooms, roomFigures: list.roomFigures,
+        terms: list.terms, total: list.total,
+        currency: mainWindow.currency, eur: mainWindow.eur, usd: mainWindow.usd,
+        currencyName: Utils.currencyToStr(mainWindow.currency)
+    });
 }
 
 // Another window (or program) may have written the file since this one read or wrote it.
@@ -691,7 +799,9 @@ function showRecord(record, name, stamp, started) {
                 + "При повторном сохранении проекта спецификация будет пустой.";
     }
     // One insertion for all rows, with a history of the project's own.
-    results.specModel.load(rows);
+    results.specModel.load(rows, { rooms: Rooms.readRooms(record.rooms),
+                                   terms: Terms.readTerms(record.terms, storedVatRate(),
+                                                          storedVatIncluded()) });
     // The information column's slide began with the open: what is left of it shows now.
     mainWindow.build(infoLoader);
     if (started !== undefined)

@@ -27,6 +27,7 @@ var TEXT_ON_LIGHT = "black";
 var TEXT_MUTED = "lightgray";       // title, hints, a disabled push button's caption
 var TEXT_DISABLED = "gray";         // a disabled menu button's caption
 var TEXT_HIGHLIGHT = "#fff580";     // table heads, totals, the sizing message
+var TEXT_WARNING = "#ff8a70";       // a room's shortfall of heat output
 var MODEL_HOVER_TEXT = "#ffffe0";   // a model's name under the pointer
 
 // fields and lists
@@ -42,6 +43,8 @@ var GRID_LINE = "lightgray";        // accessories panel
 // tables
 var TABLE_LINE = "#5b5351";
 var TABLE_ROW_CURRENT = "#635c5c";  // the marked row, also the scroll groove
+var TABLE_GROUP = "#3a3737";        // a room's group line in the project list
+var TABLE_DROP_MARK = "#fff580";    // where a dragged row goes
 var TABLE_SCROLL_HANDLE = "#424246";
 var TABLE_ROW = "#ffffff";          // the sizing dialog's lines
 var TABLE_ROW_ALTERNATE = "#f2f2f2";

@@ -1,5 +1,7 @@
 .pragma library
 .import "currency.js" as Currency
+.import "rooms.js" as Rooms
+.import "terms.js" as Terms
 .import "utils.js" as Utils
 
 // A table's rows for a paste into a spreadsheet, as tab-separated text and as an HTML table of
@@ -26,30 +28,64 @@ function number(value, decimals, decimalPoint) {
 
 // The cells line by line, for a table of the shown figures: rows (records with articul,
 // caption, price in euro and amount), currency, eur, usd, currencyName, decimals and figures
-// (the project's totals { power, weight, sections }, or null for a table without them). The
-// total is that of the sums as written, so that a spreadsheet's SUM of them gives it.
+// (the project's totals { power, weight, sections }, or null for a table without them); where
+// the list has them, rooms with roomFigures (a group line before each room's rows) and terms
+// with the list's total (a row's price after its discount, the price before it in its
+// caption as in the printed quote, and the VAT sums under the total). The total is that of
+// the sums as written, so that a spreadsheet's SUM of them gives it.
 function tableCells(table, decimalPoint) {
     var header = ["№", "Артикул", "Наименование", "Кол-во", "Цена, " + table.currencyName,
                   "Сумма, " + table.currencyName].map(text);
     var lines = [header];
     var rows = table.rows;
+    var rooms = table.rooms || [];
+    var terms = table.terms || null;
     var unit = Math.pow(10, table.decimals);
+    var blank = text("");
     // in whole units of the last decimal: exact
     var units = 0;
-    for (var i = 0; i < rows.length; ++i) {
-        var row = rows[i];
-        var price = Currency.fromEuro(Number(row.price), table.currency, table.eur, table.usd);
-        var sum = Utils.roundHalfUp(Currency.rowSum(row.price, row.amount, table.currency,
-                                                    table.eur, table.usd), table.decimals);
+    var n = 0;
+    function rowLine(row) {
+        var p = Terms.rowPrices(row, terms, table.currency, table.eur, table.usd);
+        var sum = Utils.roundHalfUp(p.sum, table.decimals);
         units += Math.round(sum * unit);
-        lines.push([number(i + 1, 0, decimalPoint), text(row.articul), text(row.caption),
+        var caption = p.discount > 0
+                ? row.caption + " (цена без скидки " + plainNumber(p.price, table.decimals, decimalPoint)
+                  + ", скидка " + Terms.percentText(p.discount) + " %)"
+                : row.caption;
+        lines.push([number(++n, 0, decimalPoint), text(row.articul), text(caption),
                     number(Number(row.amount), 0, decimalPoint),
-                    number(price, table.decimals, decimalPoint),
+                    number(p.after, table.decimals, decimalPoint),
                     number(sum, table.decimals, decimalPoint)]);
     }
-    var blank = text("");
+    // the rows without a room, then each room's line and rows, as the list holds them
+    rows.filter(function (r) { return rooms.length === 0 || !r.room; }).forEach(rowLine);
+    rooms.forEach(function (r) {
+        var f = (table.roomFigures || {})[r.id];
+        // the room's sum in its text: a SUM over the sums column counts every row once
+        var sumText = plainNumber(f ? f.sum : 0, table.decimals, decimalPoint) + " "
+                + table.currencyName;
+        lines.push([blank, blank, text(Rooms.groupText(r, f ? f.power : 0, sumText)), blank,
+                    blank, blank]);
+        rows.filter(function (row) { return row.room === r.id; }).forEach(rowLine);
+    });
     lines.push([blank, blank, blank, blank, text("Итого:"),
                 number(units / unit, table.decimals, decimalPoint)]);
+    if (terms) {
+        var v = Terms.vatSums(table.total, terms, table.currency);
+        var vatText = Terms.vatLabel(terms) + (terms.vatIncluded ? " (в том числе):" : ":");
+        [["Сумма без НДС:", v.net], [vatText, v.vat], ["Сумма с НДС:", v.gross]].forEach(
+                    function (l) {
+                        lines.push([blank, blank, blank, blank, text(l[0]),
+                                    number(l[1], table.decimals, decimalPoint)]);
+                    });
+        if (terms.discount > 0)
+            lines.push([blank, blank, text("Скидка на проект: " + Terms.percentText(terms.discount)
+                                           + " %"), blank, blank, blank]);
+        if (terms.validUntil !== "")
+            lines.push([blank, blank, text("Предложение действительно до " + terms.validUntil),
+                        blank, blank, blank]);
+    }
     var f = table.figures;
     if (f && f.sections > 0) {
         lines.push([blank, blank, text("Тепловая мощность радиаторов, Вт"),

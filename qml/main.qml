@@ -45,6 +45,9 @@ Window {
     property alias sellerDialog: sellerDialogLoader.item
     property alias aboutDialog: aboutDialogLoader.item
     property alias sizingDialog: sizingDialogLoader.item
+    property alias roomDialog: roomDialogLoader.item
+    property alias termsDialog: termsDialogLoader.item
+    property alias rowDiscountDialog: rowDiscountLoader.item
     // a model is chosen on the calculation screen: its parameters show and the information
     // column slides in
     readonly property bool modelShown: root.state === "calc" && modelMenu.selectedItem !== null
@@ -86,7 +89,16 @@ Window {
     // For the host, once the window shows: a project that a program left unsaved is offered.
     function offerRecovery() { Main.offerRecovery(); }
     function sellerAccepted(details) { Dealer.sellerAccepted(details); }
-    function sizingChosen(line) { Main.sizingChosen(line); }
+    function sizingChosen(line, room) { Main.sizingChosen(line, room); }
+    // the project list's rooms and the dealer's terms
+    function popupEntryChosen(index) { if (resultPanel) resultPanel.menuChosen(index); }
+    function openRoomDialog(room, index) { Main.openRoomDialog(room, index); }
+    function roomAccepted(room, name, load, index) { Main.roomAccepted(room, name, load, index); }
+    function openSizingForRoom(room) { Main.openSizingForRoom(room); }
+    function openRowDiscount(index) { Main.openRowDiscount(index); }
+    function rowDiscountAccepted(index, text) { Main.rowDiscountAccepted(index, text); }
+    function openTerms() { Main.openTerms(); }
+    function termsAccepted(terms) { Main.termsAccepted(terms); }
     // For the host: Alt pressed and let go alone, which takes the keyboard to the menu bar.
     function menuKeyPressed() { menuBar.toggleKeys(); }
     // A part that a flow needs now: built at once, or finished at once when it is being built
@@ -521,6 +533,27 @@ Window {
 
         active: false
         source: "parts/SizingDialogPart.qml"
+    }
+
+    Loader {
+        id: roomDialogLoader
+
+        active: false
+        source: "parts/RoomDialogPart.qml"
+    }
+
+    Loader {
+        id: termsDialogLoader
+
+        active: false
+        source: "parts/TermsDialogPart.qml"
+    }
+
+    Loader {
+        id: rowDiscountLoader
+
+        active: false
+        source: "parts/RowDiscountPart.qml"
     }
 
     Rectangle {

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QJSEngine>
 #include <QJSValue>
 #include <QJsonDocument>
@@ -518,8 +519,62 @@ void KalvorApplication::setCurrentCellText(QString text)
 
 void KalvorApplication::showPopupMenu(int x, int y)
 {
-    if (popupMenu)
-        popupMenu->popup(QPoint(x, y));
+    showPopupMenu(x, y, QStringList());
+}
+
+void KalvorApplication::showPopupMenu(int x, int y, QStringList entries)
+{
+    if (!popupMenu)
+        return;
+    for (QAction *a : qAsConst(sceneEntries)) {
+        popupMenu->removeAction(a);
+        // a submenu owns its action
+        if (QMenu *submenu = a->menu())
+            delete submenu;
+        else
+            delete a;
+    }
+    sceneEntries.clear();
+    const auto add = [this](QAction *a) {
+        popupMenu->addAction(a);
+        sceneEntries << a;
+    };
+    const auto separator = [this] {
+        auto *a = new QAction(popupMenu);
+        a->setSeparator(true);
+        return a;
+    };
+    if (!entries.isEmpty())
+        add(separator());
+    QHash<QString, QMenu *> submenus;
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString entry = entries.at(i);
+        if (entry.isEmpty()) {
+            add(separator());
+            continue;
+        }
+        const int tab = entry.indexOf(QLatin1Char('\t'));
+        QMenu *into = popupMenu;
+        if (tab >= 0) {
+            const QString title = entry.left(tab);
+            into = submenus.value(title);
+            if (!into) {
+                into = new QMenu(title, popupMenu);
+                add(into->menuAction());
+                submenus.insert(title, into);
+            }
+        }
+        auto *action = new QAction(tab >= 0 ? entry.mid(tab + 1) : entry, into);
+        connect(action, &QAction::triggered, this, [this, i] {
+            if (window)
+                QMetaObject::invokeMethod(window, "popupEntryChosen", Q_ARG(QVariant, i));
+        });
+        if (into == popupMenu)
+            add(action);
+        else
+            into->addAction(action);
+    }
+    popupMenu->popup(QPoint(x, y));
 }
 
 QString KalvorApplication::fileStamp(QString filename)

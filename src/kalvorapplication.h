@@ -120,6 +120,10 @@ public:
     Q_INVOKABLE void shapeWindow(QObject *window, QString picture);
     // The desktop's decimal point, which a spreadsheet of this desktop reads numbers by.
     Q_INVOKABLE QString decimalPoint();
+    // The popup menu with the scene's own entries under the copy entries: "" is a separator,
+    // "Submenu\tEntry" an entry of a submenu. The one chosen goes to the main window's
+    // popupEntryChosen with its index in `entries`.
+    Q_INVOKABLE void showPopupMenu(int x, int y, QStringList entries);
 
     QProgressDialog *progressDialog() const { return progress; }
     QMenu *menu() const { return popupMenu; }
@@ -133,6 +137,8 @@ private:
     QString currentTableText;
     QString currentTableHtml;
     QAction *copyTable = nullptr;
+    // what the scene put into the popup menu for its last showing
+    QList<QAction *> sceneEntries;
     RecoveryCopy *recovery;
     DialogPlacement *placement;
     AltKeyWatcher *altKeys;

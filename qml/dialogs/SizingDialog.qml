@@ -21,10 +21,13 @@ DialogFrame {
     // the lines in the order shown
     property var shown: []
     property string message: ""
+    // the project's room sized for (its load proposed, the choice put into it), or null
+    property var room: null
 
-    signal chosen(var line)
+    signal chosen(var line, var room)
 
-    function exec(panelValues, currencyCode, eurRate, usdRate) {
+    function exec(panelValues, currencyCode, eurRate, usdRate, forRoom) {
+        room = forRoom ? forRoom : null;
         values = panelValues;
         currency = currencyCode;
         eur = eurRate;
@@ -32,9 +35,14 @@ DialogFrame {
         lines = [];
         message = "";
         results.clear();
+        if (room && room.load > 0)
+            wattsField.text = String(room.load);
         open();
         wattsField.forceActiveFocus();
         wattsField.selectAll();
+        // once the dialog holds the keyboard, which the list of lines then takes
+        if (room && room.load > 0)
+            Qt.callLater(search);
     }
 
     function search() {
@@ -90,10 +98,11 @@ DialogFrame {
             return;
         var line = shown[row];
         close();
-        chosen(line);
+        chosen(line, room);
     }
 
-    caption: "Подбор радиатора по тепловой нагрузке"
+    caption: room ? "Подбор радиатора для помещения «" + room.name + "»"
+                  : "Подбор радиатора по тепловой нагрузке"
     designWidth: 1000
     designHeight: 600
 

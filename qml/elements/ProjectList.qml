@@ -1,13 +1,15 @@
 import QtQuick 2.5
-import "../../js/currency.js" as Currency
 import "../../js/history.js" as History
+import "../../js/rooms.js" as Rooms
+import "../../js/terms.js" as Terms
 import "../../js/totals.js" as Totals
 
 // A priced list of rows and everything that follows from them: each row's sum and the total
 // in the display currency, the project's totals (heat output, weight, sections) and the undo
 // history. It is the one listener of its own changes, whoever makes them: a change of a row
 // moves every figure by that row's difference and becomes part of an undo step holding that
-// row alone, so an edit costs the same in a short list and in a long one.
+// row alone, so an edit costs the same in a short list and in a long one. Its rooms' figures
+// follow their rows' differences the same way.
 ListModel {
     id: list
 
@@ -24,6 +26,13 @@ ListModel {
     property bool pending: false
     // the rows are as the project's file (or a new project) has them
     property bool atSaved: true
+    // the rooms the rows may be put into, in the order their groups take in the list
+    property var rooms: []
+    // per room id: its rows, their heat output in watts and their sum in the display currency
+    property var roomFigures: ({})
+    // the dealer's terms (Terms), or null for a project without them
+    property var terms: null
+    readonly property bool hasRooms: rooms.length > 0
 
     // Per row, in the order of the list: the row as a plain record (what a change is measured
     // against and what an undo step keeps), its sum and its share of the figures.
@@ -37,7 +46,8 @@ ListModel {
     property bool loading: false
     readonly property var fields: ["id", "isAddons", "articul", "caption", "price", "amount",
         "modelType", "sectionCount", "colorType", "stdColor", "ralColor", "patina",
-        "connectionType", "tempIn", "tempOut", "tempAir", "foots"]
+        "connectionType", "tempIn", "tempOut", "tempAir", "foots", "room", "hasDiscount",
+        "discount"]
 
     // a shown sum changed, or rows came in
     signal summChanged()
@@ -79,9 +89,17 @@ ListModel {
     }
 
     // `shares` caches the figures per piece of rows of one parameter set (opening a project).
+    // A row without its room or its own discount gets none, so that putting it back (which
+    // keeps what a record leaves out) puts back these too.
     function entry(row, shares) {
-        var e = { row: row, sum: Currency.rowSum(row.price, row.amount, currency, eur, usd),
-                  power: 0, tenths: 0, sections: 0 };
+        if (row.room === undefined)
+            row.room = 0;
+        if (row.hasDiscount === undefined) {
+            row.hasDiscount = false;
+            row.discount = 0;
+        }
+        var e = { row: row, sum: Terms.rowSum(row, terms, currency, eur, usd),
+                  power: 0, tenths: 0, sections: 0, room: row.room };
         var key = shares ? Totals.pieceKey(row) : "";
         var share = shares && shares.hasOwnProperty(key) ? shares[key] : undefined;
         if (share === undefined) {
@@ -106,16 +124,25 @@ ListModel {
         s.value = t;
     }
 
-    // The figures move by the entries that went out of the list and those that came in.
+    // The figures move by the entries that went out of the list and those that came in; a
+    // room's figures by those of its rows.
     function tally(out, into) {
         var power = 0, tenths = 0, sections = 0;
+        var rf = null;
         var sign = -1;
         [out, into].forEach(function (es) {
             for (var i = 0; i < es.length; ++i) {
-                addToTotal(sign * es[i].sum);
-                power += sign * es[i].power;
-                tenths += sign * es[i].tenths;
-                sections += sign * es[i].sections;
+                var e = es[i];
+                addToTotal(sign * e.sum);
+                power += sign * e.power;
+                tenths += sign * e.tenths;
+                sections += sign * e.sections;
+                if (e.room) {
+                    rf = rf || copyFigures();
+                    var f = rf[e.room] || { count: 0, power: 0, sum: 0 };
+                    rf[e.room] = { count: f.count + sign, power: f.power + sign * e.power,
+                                   sum: f.sum + sign * e.sum };
+                }
             }
             sign = 1;
         });
@@ -124,18 +151,46 @@ ListModel {
             figures = { power: f.power + power, weight: Math.round(f.weight * 10 + tenths) / 10,
                         sections: f.sections + sections };
         }
+        if (rf)
+            roomFigures = rf;
         total = sum.value + sum.error;
+    }
+
+    function copyFigures() {
+        var copy = {};
+        for (var id in roomFigures)
+            copy[id] = roomFigures[id];
+        return copy;
+    }
+
+    // Every figure from nothing, before the entries are counted afresh.
+    function clearFigures() {
+        sum = { value: 0, error: 0 };
+        figures = { power: 0, weight: 0, sections: 0 };
+        roomFigures = {};
     }
 
     function note(at, removed, added) {
         if (restoring || !keepsHistory)
             return;
         History.record(history, at, removed, added);
+        stepPending();
+    }
+
+    function stepPending() {
         if (!pending) {
             pending = true;
             Qt.callLater(closeStep);
         }
         atSaved = false;
+    }
+
+    // The rooms or the terms changed: part of the step of the user's action, with its rows.
+    function noteSetting(kind, before, after) {
+        if (restoring || !keepsHistory)
+            return;
+        History.recordSetting(history, kind, before, after);
+        stepPending();
     }
 
     // The project's details changed: a step of their own, which leaves the rows alone.
@@ -203,8 +258,7 @@ ListModel {
     // Every row counted afresh. True when a shown sum changed.
     function recount() {
         var differs = false;
-        sum = { value: 0, error: 0 };
-        figures = { power: 0, weight: 0, sections: 0 };
+        clearFigures();
         var es = entries;
         for (var i = 0; i < es.length; ++i) {
             var e = entry(es[i].row, null);
@@ -215,19 +269,32 @@ ListModel {
         return differs;
     }
 
-    // The sums follow the currency and the rates; the project's totals do not.
-    function ratesChanged() {
+    // Every sum afresh, for other rates or other terms; true when one changed. The heat output
+    // and the weights stay.
+    function resum() {
         var differs = false;
         sum = { value: 0, error: 0 };
+        var rf = hasRooms || Object.keys(roomFigures).length > 0 ? {} : null;
         for (var i = 0; i < entries.length; ++i) {
             var e = entries[i];
-            var rowSum = Currency.rowSum(e.row.price, e.row.amount, currency, eur, usd);
+            var rowSum = Terms.rowSum(e.row, terms, currency, eur, usd);
             differs = differs || rowSum !== e.sum;
             e.sum = rowSum;
             addToTotal(rowSum);
+            if (rf && e.room) {
+                var f = rf[e.room] || { count: 0, power: 0, sum: 0 };
+                rf[e.room] = { count: f.count + 1, power: f.power + e.power, sum: f.sum + rowSum };
+            }
         }
+        if (rf)
+            roomFigures = rf;
         total = sum.value + sum.error;
-        if (!differs)
+        return differs;
+    }
+
+    // The sums follow the currency and the rates; the project's totals do not.
+    function ratesChanged() {
+        if (!resum())
             return;
         // the shown prices are no longer those of the file
         History.forgetSaved(history);
@@ -243,22 +310,143 @@ ListModel {
         recount();
     }
 
-    // Rows at the end, as plain records that become the list's own.
+    // A new row in a room (0: none), with no discount of its own: every row of the list has
+    // the same roles, whichever way it came in.
+    function placed(row, room) {
+        row.room = room || 0;
+        row.hasDiscount = false;
+        row.discount = 0;
+        return row;
+    }
+
+    // Rows at the end of the rows without a room, as plain records that become the list's own.
     function appendRows(rows) {
         if (rows.length === 0)
             return;
+        for (var i = 0; i < rows.length; ++i)
+            placed(rows[i], 0);
         incoming = rows;
-        append(rows);
+        insert(groupEnd(0), rows);
     }
 
-    // The rows of an opened (or a new) project, which starts a history of its own; they are
-    // not read back, and their figures are computed once per parameter set.
-    function load(rows) {
+    // A row at the end of its room's group (0: the rows without a room); its index.
+    function addRow(row, room) {
+        placed(row, room);
+        var at = groupEnd(row.room);
+        incoming = [row];
+        insert(at, row);
+        return at;
+    }
+
+    // The rows of a room (0: those without one) in the list.
+    function countIn(room) {
+        if (room) {
+            var f = roomFigures[room];
+            return f ? f.count : 0;
+        }
+        var inRooms = 0;
+        for (var id in roomFigures)
+            inRooms += roomFigures[id].count;
+        return count - inRooms;
+    }
+
+    // The index after the last row of a room's group: the rows without a room come first, then
+    // the rooms in their order.
+    function groupEnd(room) {
+        var end = countIn(0);
+        if (!room)
+            return end;
+        for (var i = 0; i < rooms.length; ++i) {
+            end += countIn(rooms[i].id);
+            if (rooms[i].id === room)
+                return end;
+        }
+        return count;
+    }
+
+    function groupStart(room) {
+        return groupEnd(room) - countIn(room);
+    }
+
+    // Row `from` into a room (0: none), before the row now at `before` when that lies in the
+    // room's group, else at the group's end. Its new index, or -1.
+    function moveRow(from, room, before) {
+        if (from < 0 || from >= count)
+            return -1;
+        room = room || 0;
+        var row = {};
+        var old = entries[from].row;
+        for (var key in old)
+            row[key] = old[key];
+        var target = before !== undefined && before >= 0 ? before : -1;
+        if (row.room === room && (target === from || target === from + 1
+                                  || (target < 0 && from === groupEnd(room) - 1)))
+            return from;
+        row.room = room;
+        remove(from);
+        var end = groupEnd(room), start = end - countIn(room);
+        if (target > from)
+            --target;
+        var at = target >= start && target <= end ? target : end;
+        incoming = [row];
+        insert(at, row);
+        return at;
+    }
+
+    // A row's own discount in per cent, or null for the project's.
+    function setRowDiscount(index, discount) {
+        if (index < 0 || index >= count)
+            return;
+        set(index, { hasDiscount: discount !== null, discount: discount === null ? 0 : discount });
+    }
+
+    // The rooms as given; the rows of a room that is no longer there go to the rows without a
+    // room, in their order.
+    function setRooms(list) {
+        var kept = {};
+        for (var i = 0; i < list.length; ++i)
+            kept[list[i].id] = true;
+        for (var k = 0; k < rooms.length; ++k) {
+            var id = rooms[k].id;
+            if (kept[id])
+                continue;
+            for (var n = countIn(id); n > 0; --n)
+                moveRow(groupStart(id), 0);
+        }
+        var before = rooms;
+        rooms = list;
+        noteSetting("rooms", before, list);
+    }
+
+    // A room at the end of the rooms; its id.
+    function addRoom(name, load) {
+        var id = Rooms.newRoomId(rooms);
+        setRooms(rooms.concat([{ id: id, name: name, load: load }]));
+        return id;
+    }
+
+    // The terms as given (null: none); every sum follows them.
+    function setTerms(value) {
+        if (Terms.sameTerms(terms, value))
+            return;
+        var before = terms;
+        terms = value;
+        noteSetting("terms", before, value);
+        if (resum())
+            summChanged();
+    }
+
+    // The rows of an opened (or a new) project, with its rooms and terms, which starts a
+    // history of its own; the rows are not read back, and their figures are computed once per
+    // parameter set.
+    function load(rows, setup) {
         restoring = true;
         clear();
         history = History.create();
-        sum = { value: 0, error: 0 };
-        figures = { power: 0, weight: 0, sections: 0 };
+        rooms = setup && setup.rooms ? setup.rooms : [];
+        terms = setup && setup.terms ? setup.terms : null;
+        rows = Rooms.grouped(rows, rooms);
+        clearFigures();
         var shares = {};
         var es = [];
         for (var i = 0; i < rows.length; ++i)
@@ -297,6 +485,15 @@ ListModel {
             var c = changes[i];
             if (c.details) {
                 detailsShown(History.given(c, back));
+                continue;
+            }
+            if (c.kind === "rooms") {
+                rooms = History.given(c, back);
+                continue;
+            }
+            if (c.kind === "terms") {
+                terms = History.given(c, back);
+                resum();
                 continue;
             }
             var out = History.taken(c, back), into = History.given(c, back);

@@ -3,6 +3,7 @@ import QtQuick.Dialogs 1.2
 import "../widgets"
 import "../../js/common.js" as Common
 import "../../js/addons.js" as AddonsCatalogue
+import "../../js/rooms.js" as Rooms
 import "../../js/utils.js" as Utils
 import "../../js/palette.js" as Palette
 
@@ -29,6 +30,98 @@ Item {
     signal changed()
     // a note for the status line
     signal message(string text)
+    // the dialogs the project list's menus lead to: a room's (0: a new one, into which row
+    // `index` goes when it is not -1), a row's own discount, the dealer's terms, and sizing
+    // for a room
+    signal roomDialogRequested(int room, int index)
+    signal rowDiscountRequested(int index)
+    signal termsRequested()
+    signal sizingRequested(int room)
+
+    // what the entries of the menu shown last do, in their order
+    property var menuActions: []
+
+    // The menu of row `index` (or of room `room` with index -1) at global x, y: its entries
+    // under the copy entries; the one chosen comes back to menuChosen.
+    function showMenu(index, room, x, y) {
+        var entries = [], actions = [];
+        function add(text, action) {
+            entries.push(text);
+            actions.push(action);
+        }
+        var rooms = specList.rooms;
+        if (index >= 0) {
+            var own = specList.get(index).room || 0;
+            for (var i = 0; i < rooms.length; ++i) {
+                if (rooms[i].id !== own)
+                    add("Переместить в помещение\t" + rooms[i].name, { move: index, room: rooms[i].id });
+            }
+            if (own)
+                add("Переместить в помещение\tБез помещения", { move: index, room: 0 });
+            add("Новое помещение…", { newRoom: index });
+            add("Скидка на позицию…", { discount: index });
+        } else {
+            var r = Rooms.roomById(rooms, room);
+            if (!r)
+                return;
+            add("Подбор по мощности…", { sizing: room });
+            add("Изменить помещение…", { edit: room });
+            add("Удалить помещение", { remove: room });
+            add("Новое помещение…", { newRoom: -1 });
+            App.setCurrentCellText(r.name);
+            specTable.offerCopy();
+        }
+        add("", null);
+        add("Скидка и НДС…", { terms: true });
+        menuActions = actions;
+        App.showPopupMenu(x, y, entries);
+    }
+
+    function menuChosen(i) {
+        var a = menuActions[i];
+        menuActions = [];
+        if (!a)
+            return;
+        if (a.move !== undefined) {
+            var at = specList.moveRow(a.move, a.room);
+            if (at >= 0)
+                showRow(at);
+            changed();
+        } else if (a.newRoom !== undefined) {
+            roomDialogRequested(0, a.newRoom);
+        } else if (a.discount !== undefined) {
+            rowDiscountRequested(a.discount);
+        } else if (a.sizing !== undefined) {
+            sizingRequested(a.sizing);
+        } else if (a.edit !== undefined) {
+            roomDialogRequested(a.edit, -1);
+        } else if (a.remove !== undefined) {
+            removeRoom(a.remove);
+        } else if (a.terms) {
+            termsRequested();
+        }
+    }
+
+    // A room as typed into its dialog (`room` 0: a new one, with row `index` put into it).
+    function roomAccepted(room, name, load, index) {
+        if (room) {
+            specList.setRooms(specList.rooms.map(function (r) {
+                return r.id === room ? { id: r.id, name: name, load: load } : r;
+            }));
+        } else {
+            var id = specList.addRoom(name, load);
+            if (index >= 0 && index < specList.count)
+                showRow(specList.moveRow(index, id));
+        }
+        currentTab = 1;
+        changed();
+    }
+
+    // The room goes; its rows stay, without a room.
+    function removeRoom(room) {
+        specList.setRooms(specList.rooms.filter(function (r) { return r.id !== room; }));
+        changed();
+    }
 
     function resetCalc() {
         calcList.clear();
@@ -44,13 +137,16 @@ Item {
         specList.appendRows(rows);
     }
 
-    // Same product: amounts add up (held at the box's limit); else a new row.
-    function addResults() {
+    // Same product in the same room: amounts add up (held at the box's limit); else a new row,
+    // at the end of the room's rows (`room` 0 or absent: of the rows without a room).
+    function addResults(room) {
+        room = room || 0;
         for (var i = 0; i < model.count; ++i) {
             var row = model.get(i);
             var found = -1;
             for (var j = 0; j < specModel.count; ++j) {
-                if (Common.valuesIsEqual(specModel.get(j), row)) {
+                var other = specModel.get(j);
+                if (other.room === room && Common.valuesIsEqual(other, row)) {
                     found = j;
                     break;
                 }
@@ -62,12 +158,11 @@ Item {
             } else {
                 var copy = specList.copyRow(row);
                 copy.isAddons = false;
-                specModel.append(copy);
-                found = specModel.count - 1;
+                found = specList.addRow(copy, room);
             }
             specTable.current = found;
             currentTab = 1;
-            specTable.scrollDown();
+            specTable.scrollTo(found);
         }
         changed();
     }
@@ -191,12 +286,25 @@ Item {
                 model: specList
                 total: specList.total
                 figures: specList.figures
+                rooms: specList.rooms
+                roomFigures: specList.roomFigures
+                terms: specList.terms
+                rowMenus: true
                 decNumbers: panel.decNumbers
                 currencyName: panel.currencyName
                 currency: panel.currency
                 eur: panel.eur
                 usd: panel.usd
                 onRemoveRequested: panel.removePosition()
+                onRowMenuRequested: panel.showMenu(index, 0, x, y)
+                onRoomMenuRequested: panel.showMenu(-1, room, x, y)
+                onRoomEditRequested: panel.roomDialogRequested(room, -1)
+                onRowDropped: {
+                    var at = specList.moveRow(from, room, before);
+                    if (at >= 0)
+                        panel.showRow(at);
+                    panel.changed();
+                }
             }
 
             BlueButton {
@@ -210,9 +318,33 @@ Item {
                 onClicked: panel.removePosition()
             }
 
+            BlueButton {
+                id: roomButton
+
+                objectName: "roomButton"
+                anchors.left: removeButton.right
+                anchors.leftMargin: 20
+                anchors.top: specTable.bottom
+                anchors.topMargin: 10
+                text: "Помещение…"
+                onClicked: panel.roomDialogRequested(0, -1)
+            }
+
+            BlueButton {
+                id: termsButton
+
+                objectName: "termsButton"
+                anchors.left: roomButton.right
+                anchors.leftMargin: 20
+                anchors.top: specTable.bottom
+                anchors.topMargin: 10
+                text: "Скидка и НДС…"
+                onClicked: panel.termsRequested()
+            }
+
             ProjectTotals {
                 objectName: "specTotals"
-                anchors.left: removeButton.right
+                anchors.left: termsButton.right
                 anchors.leftMargin: 30
                 anchors.right: clearButton.left
                 anchors.rightMargin: 30

@@ -15,6 +15,10 @@ ResultPanel {
 
     onChanged: mainWindow.resultChanged()
     onMessage: mainWindow.msg(text)
+    onRoomDialogRequested: mainWindow.openRoomDialog(room, index)
+    onRowDiscountRequested: mainWindow.openRowDiscount(index)
+    onTermsRequested: mainWindow.openTerms()
+    onSizingRequested: mainWindow.openSizingForRoom(room)
 
     // A press in the panel gives it the keyboard, so that Ctrl+Z undoes the project list's
     // edits rather than the last typing in a parameter box; the press goes on as it would.

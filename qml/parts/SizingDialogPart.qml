@@ -4,5 +4,5 @@ import "../dialogs"
 SizingDialog {
     objectName: "sizingDialog"
     transientParent: mainWindow
-    onChosen: mainWindow.sizingChosen(line)
+    onChosen: mainWindow.sizingChosen(line, room)
 }

@@ -2,12 +2,17 @@ import QtQuick 2.5
 import QtQuick.Controls 1.4
 import QtQuick.Controls.Styles 1.4
 import "../../js/currency.js" as Currency
+import "../../js/rooms.js" as Rooms
+import "../../js/tabletext.js" as TableText
+import "../../js/terms.js" as Terms
 import "../../js/utils.js" as Utils
 import "../../js/palette.js" as Palette
 
 // A priced list of rows: number, article, caption, amount, price and sum, with the total
 // under the last row. A view of its list: the list keeps the sums and the total, and rows
-// are made only as they scroll into view.
+// are made only as they scroll into view. With rooms, each room's rows follow its group line
+// (a room without rows shows its line under the rows), and a row is dragged between them; with
+// terms, a price shows after its discount too, and the VAT sums follow the total.
 Item {
     id: tableRoot
 
@@ -24,6 +29,23 @@ Item {
     // the list's total in the display currency, and the project's totals when it has them
     property real total: 0
     property var figures: null
+    // the list's rooms with their figures, and the dealer's terms (null: none)
+    property var rooms: []
+    property var roomFigures: ({})
+    property var terms: null
+    readonly property bool grouped: rooms.length > 0
+    readonly property var emptyRooms: rooms.filter(function (r) {
+        var f = roomFigures[r.id];
+        return !f || f.count === 0;
+    })
+    readonly property var vatSums: terms ? Terms.vatSums(total, terms, currency) : null
+    // the table offers its rows' and rooms' menu (the project list)
+    property bool rowMenus: false
+    // a row being dragged, and where it would go (content coordinates of the rows)
+    property int dragFrom: -1
+    property bool dragging: false
+    property real dragStartY: 0
+    property var dropTarget: null
     readonly property string totalText: Utils.splitDigits(total, decNumbers)
     readonly property int rowCount: model ? model.count : 0
     readonly property int headerWidth: Math.max(0, width - 20)
@@ -39,13 +61,119 @@ Item {
 
     // Delete pressed while the rows hold the keyboard
     signal removeRequested()
+    // a right press on a row or a room's line, at global coordinates
+    signal rowMenuRequested(int index, real x, real y)
+    signal roomMenuRequested(int room, real x, real y)
+    signal roomEditRequested(int room)
+    // a row dragged into a room (0: none), before the row at `before` (-1: at the room's end)
+    signal rowDropped(int from, int room, int before)
+
+    // The whole table for "Копировать таблицу", with the desktop's decimal point; euro to the
+    // cent, which the shown tenths round.
+    function offerCopy() {
+        var lines = TableText.tableCells({ rows: model ? model.records() : [], currency: currency,
+                                           eur: eur, usd: usd, currencyName: currencyName,
+                                           decimals: decNumbers > 0 ? 2 : 0, figures: figures,
+                                           rooms: rooms, roomFigures: roomFigures, terms: terms,
+                                           total: total }, App.decimalPoint());
+        App.setCurrentTableText(TableText.plainText(lines), TableText.html(lines));
+    }
+
+    // The menu key (or Shift+F10): the current row's menu at the row.
+    function menuByKey() {
+        if (current < 0 || current >= rowCount)
+            return;
+        scrollTo(current);
+        var item = rows.itemAtIndex(current);
+        if (!item)
+            return;
+        var p = item.mapToGlobal(40, 20);
+        App.setCurrentCellText(model.get(current).caption);
+        offerCopy();
+        rowMenuRequested(current, p.x, p.y);
+    }
+
+    // A row's unit price and sum in the display currency, after its discount.
+    function prices(row) {
+        return Terms.rowPrices(row, terms, currency, eur, usd);
+    }
+
+    function priceText(row) {
+        var p = prices(row);
+        var before = Utils.splitDigits(p.price, decNumbers);
+        if (!(p.discount > 0))
+            return before;
+        return before + "\n\u2212" + Terms.percentText(p.discount) + " %: "
+                + Utils.splitDigits(p.after, decNumbers);
+    }
+
+    // Where a row dragged to `y` (content coordinates of the rows) goes: { room, before, markY },
+    // or null outside the rows and the rooms' lines.
+    function dropAt(y) {
+        var index = rows.indexAt(10, y);
+        var item = index >= 0 ? rows.itemAtIndex(index) : null;
+        if (item) {
+            var after = y > item.y + item.height / 2;
+            return { room: model.get(index).room || 0, before: after ? index + 1 : index,
+                     markY: after ? item.y + item.height : item.y };
+        }
+        // a room's line is above its first row
+        index = rows.indexAt(10, y + 34);
+        item = index >= 0 ? rows.itemAtIndex(index) : null;
+        if (item)
+            return { room: model.get(index).room || 0, before: index, markY: item.y };
+        var footer = rows.footerItem;
+        if (footer && y >= footer.y) {
+            var line = footer.roomLineAt(y - footer.y);
+            if (line)
+                return { room: line.room.id, before: -1, markY: footer.y + line.y + line.height };
+        }
+        return null;
+    }
+
+    // A press on a row's text went on moving: the row follows the pointer once it has left by
+    // a few pixels. `item`, x and y: where the pointer is.
+    function dragMoved(index, item, x, y) {
+        if (!grouped || index < 0)
+            return;
+        var p = item.mapToItem(rows.contentItem, x, y);
+        if (dragFrom !== index) {
+            dragFrom = index;
+            dragStartY = p.y;
+            dragging = false;
+        }
+        if (!dragging && Math.abs(p.y - dragStartY) < 8)
+            return;
+        dragging = true;
+        dropTarget = dropAt(p.y);
+    }
+
+    function dragCancelled() {
+        dragFrom = -1;
+        dragging = false;
+        dropTarget = null;
+    }
+
+    function dragEnded() {
+        var from = dragFrom, target = dropTarget, moved = dragging;
+        dragFrom = -1;
+        dragging = false;
+        dropTarget = null;
+        if (moved && target)
+            rowDropped(from, target.room, target.before);
+    }
 
     function scrollDown() {
         rows.positionViewAtEnd();
     }
 
+    // The row in view; the first of a room's rows with the room's line above it.
     function scrollTo(index) {
         rows.positionViewAtIndex(index, ListView.Contain);
+        var item = grouped ? rows.itemAtIndex(index) : null;
+        var room = item ? model.get(index).room : 0;
+        if (room && (index === 0 || model.get(index - 1).room !== room))
+            rows.contentY = Math.max(rows.originY, Math.min(rows.contentY, item.y - 34));
     }
 
     // The keys of a list: the current row moves by step rows, held within the list.
@@ -123,6 +251,10 @@ Item {
             editAmount();
         else if (event.key === Qt.Key_Delete)
             removeRequested();
+        else if ((event.key === Qt.Key_Menu
+                  || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)))
+                 && rowMenus)
+            menuByKey();
         else
             return;
         event.accepted = true;
@@ -290,7 +422,32 @@ Item {
             // rows are made as they scroll into view, not ahead of the first frame
             cacheBuffer: 0
             boundsBehavior: Flickable.StopAtBounds
+            section.property: tableRoot.grouped ? "room" : ""
+            section.delegate: TableGroupLine {
+                readonly property int roomId: Number(section)
 
+                objectName: "group" + section
+                width: tableRoot.headerWidth
+                height: roomId > 0 ? 34 : 0
+                visible: roomId > 0
+                room: Rooms.roomById(tableRoot.rooms, roomId)
+                figures: tableRoot.roomFigures[roomId] || null
+                decNumbers: tableRoot.decNumbers
+                onMenuRequested: tableRoot.roomMenuRequested(roomId, x, y)
+                onEditRequested: tableRoot.roomEditRequested(roomId)
+            }
+
+            // where a dragged row would go
+            Rectangle {
+                objectName: "dropMark"
+                parent: rows.contentItem
+                z: 10
+                visible: tableRoot.dragging && tableRoot.dropTarget !== null
+                y: tableRoot.dropTarget ? tableRoot.dropTarget.markY - 1 : 0
+                width: tableRoot.headerWidth
+                height: 3
+                color: Palette.TABLE_DROP_MARK
+            }
 
             delegate: Rectangle {
                 id: rowItem
@@ -355,9 +512,9 @@ Item {
                     row: index
                     height: rowItem.height
                     horizontalAlignment: Text.AlignRight
-                    text: Utils.splitDigits(Currency.fromEuro(Number(model.price), tableRoot.currency,
-                                                              tableRoot.eur, tableRoot.usd),
-                                            tableRoot.decNumbers)
+                    text: tableRoot.priceText({ price: model.price, amount: model.amount,
+                                                hasDiscount: model.hasDiscount === true,
+                                                discount: model.discount })
                 }
                 TableCell {
                     objectName: "sumCell"
@@ -367,30 +524,117 @@ Item {
                     height: rowItem.height
                     horizontalAlignment: Text.AlignRight
                     last: true
-                    text: Utils.splitDigits(Currency.rowSum(model.price, model.amount, tableRoot.currency,
-                                                            tableRoot.eur, tableRoot.usd),
+                    text: Utils.splitDigits(tableRoot.prices({ price: model.price, amount: model.amount,
+                                                               hasDiscount: model.hasDiscount === true,
+                                                               discount: model.discount }).sum,
                                             tableRoot.decNumbers)
                 }
             }
             footer: Item {
-                width: tableRoot.headerWidth
-                height: 30
-
-                TableLabel {
-                    objectName: "totalCaption"
-                    x: 34
-                    y: -1
-                    width: tableRoot.positions[5].x - x + 1
-                    height: 30
-                    text: "Итого:"
+                // the line of an empty room at `y`, or null
+                function roomLineAt(y) {
+                    for (var i = 0; i < emptyLines.count; ++i) {
+                        var line = emptyLines.itemAt(i);
+                        if (line && y >= line.y && y < line.y + line.height)
+                            return line;
+                    }
+                    return null;
                 }
-                TableLabel {
-                    objectName: "totalText"
-                    x: tableRoot.positions[5].x
-                    y: -1
-                    width: tableRoot.headerWidth - x
-                    height: 30
-                    text: tableRoot.totalText
+
+                width: tableRoot.headerWidth
+                height: footerColumn.height
+
+                Column {
+                    id: footerColumn
+
+                    width: parent.width
+                    spacing: -1
+
+                    Repeater {
+                        id: emptyLines
+
+                        model: tableRoot.emptyRooms
+
+                        TableGroupLine {
+                            objectName: "emptyGroup" + modelData.id
+                            width: tableRoot.headerWidth
+                            room: modelData
+                            figures: null
+                            decNumbers: tableRoot.decNumbers
+                            onMenuRequested: tableRoot.roomMenuRequested(modelData.id, x, y)
+                            onEditRequested: tableRoot.roomEditRequested(modelData.id)
+                        }
+                    }
+
+                    Item {
+                        width: parent.width
+                        height: 30
+
+                        TableLabel {
+                            objectName: "totalCaption"
+                            x: 34
+                            y: -1
+                            width: tableRoot.positions[5].x - x + 1
+                            height: 30
+                            text: "Итого:"
+                        }
+                        TableLabel {
+                            objectName: "totalText"
+                            x: tableRoot.positions[5].x
+                            y: -1
+                            width: tableRoot.headerWidth - x
+                            height: 30
+                            text: tableRoot.totalText
+                        }
+                    }
+
+                    // the terms' sums under the total
+                    Repeater {
+                        model: tableRoot.vatSums ? [
+                            { key: "net", text: "Сумма без НДС:", value: tableRoot.vatSums.net },
+                            { key: "vat", text: Terms.vatLabel(tableRoot.terms)
+                                                + (tableRoot.terms.vatIncluded ? " (в том числе):" : ":"),
+                              value: tableRoot.vatSums.vat },
+                            { key: "gross", text: "Сумма с НДС:", value: tableRoot.vatSums.gross }
+                        ] : []
+
+                        Item {
+                            width: footerColumn.width
+                            height: 30
+
+                            TableLabel {
+                                objectName: modelData.key + "Caption"
+                                x: 34
+                                y: -1
+                                width: tableRoot.positions[5].x - x + 1
+                                height: 30
+                                text: modelData.text
+                            }
+                            TableLabel {
+                                objectName: modelData.key + "Text"
+                                x: tableRoot.positions[5].x
+                                y: -1
+                                width: tableRoot.headerWidth - x
+                                height: 30
+                                text: Utils.splitDigits(modelData.value, tableRoot.decNumbers)
+                            }
+                        }
+                    }
+
+                    TableLabel {
+                        objectName: "termsNote"
+                        visible: text !== ""
+                        x: 34
+                        width: tableRoot.headerWidth - x
+                        height: 30
+                        text: tableRoot.terms
+                              ? [tableRoot.terms.discount > 0
+                                 ? "Скидка на проект: " + Terms.percentText(tableRoot.terms.discount) + " %" : "",
+                                 tableRoot.terms.validUntil !== ""
+                                 ? "Предложение действительно до " + tableRoot.terms.validUntil : ""]
+                                .filter(function (t) { return t !== ""; }).join(" \u00b7 ")
+                              : ""
+                    }
                 }
             }
         }

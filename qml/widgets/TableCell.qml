@@ -1,5 +1,4 @@
 import QtQuick 2.7
-import "../../js/tabletext.js" as TableText
 import "../../js/palette.js" as Palette
 
 // One cell of a table row: a text, or the amount box. A press makes the row current;
@@ -26,21 +25,13 @@ Item {
             amountLoader.item.forceActiveFocus();
     }
 
-    // The whole table for "Копировать таблицу", with the desktop's decimal point; euro to the
-    // cent, which the shown tenths round.
-    function tableCells() {
-        return TableText.tableCells({ rows: table.model ? table.model.records() : [],
-                                      currency: table.currency, eur: table.eur, usd: table.usd,
-                                      currencyName: table.currencyName,
-                                      decimals: table.decNumbers > 0 ? 2 : 0,
-                                      figures: table.figures }, App.decimalPoint());
-    }
-
     x: table && table.positions[column] ? table.positions[column].x : 0
     width: table && table.positions[column] ? table.positions[column].w : 0
     clip: true
 
     MouseArea {
+        id: cellArea
+
         objectName: "cellArea"
         anchors.fill: parent
         acceptedButtons: Qt.LeftButton | Qt.RightButton
@@ -52,12 +43,27 @@ Item {
             if (mouse.button === Qt.RightButton && !cell.amountCell) {
                 var p = mapToGlobal(mouse.x, mouse.y);
                 App.setCurrentCellText(cell.text);
-                if (cell.table) {
-                    var lines = cell.tableCells();
-                    App.setCurrentTableText(TableText.plainText(lines), TableText.html(lines));
-                }
-                App.showPopupMenu(p.x, p.y);
+                if (cell.table)
+                    cell.table.offerCopy();
+                // the project list adds what can be done with the row
+                if (cell.table && cell.table.rowMenus)
+                    cell.table.rowMenuRequested(cell.row, p.x, p.y);
+                else
+                    App.showPopupMenu(p.x, p.y);
             }
+        }
+        // a row's text pressed and moved drags the row within the list
+        onPositionChanged: {
+            if (cell.table && (mouse.buttons & Qt.LeftButton))
+                cell.table.dragMoved(cell.row, cellArea, mouse.x, mouse.y);
+        }
+        onReleased: {
+            if (cell.table && mouse.button === Qt.LeftButton)
+                cell.table.dragEnded();
+        }
+        onCanceled: {
+            if (cell.table)
+                cell.table.dragCancelled();
         }
     }
 

@@ -113,6 +113,8 @@ private slots:
             "workArea(QObject*)",
             "shapeWindow(QObject*,QString)",
             "decimalPoint()",
+            // the popup menu with the project list's own entries
+            "showPopupMenu(int,int,QStringList)",
         };
         const QMetaObject &mo = KalvorApplication::staticMetaObject;
         QStringList actual;

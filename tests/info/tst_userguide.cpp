@@ -24,7 +24,8 @@ private slots:
         for (const char *part :
              {"Экраны", "Как работать", "Клавиши", "Где что хранится", "Подбор по мощности",
               "Реквизиты продавца", "Свойства проекта", "О программе", "Копировать таблицу",
-              "Копия восстановления", "kalvor.conf"})
+              "Копия восстановления", "kalvor.conf", "Помещения", "Скидка и НДС",
+              "Предложение действительно до", "Сохранить PDF", "Отправить по e-mail"})
             QVERIFY2(text.contains(QString::fromUtf8(part)), part);
         // every key of the window, and a file dropped on it
         for (const char *key : {"Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "Alt+Enter", "Ctrl+P",
@@ -34,8 +35,8 @@ private slots:
         QProcess images;
         images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), guide});
         QVERIFY(images.waitForFinished(30000));
-        // the nine screens, each shown once
-        QCOMPARE(images.readAllStandardOutput().trimmed().split('\n').size() - 2, 9);
+        // the fifteen screens, each shown once
+        QCOMPARE(images.readAllStandardOutput().trimmed().split('\n').size() - 2, 15);
     }
 };
 

@@ -3,6 +3,7 @@ import QtTest 1.1
 import "../../qml/elements"
 import "../../js/common.js" as Common
 import "../../js/currency.js" as Currency
+import "../../js/terms.js" as Terms
 import "../../js/totals.js" as Totals
 
 // The project list as its own owner: whoever changes its rows, the total, the project's
@@ -210,5 +211,111 @@ TestCase {
         list.undo();
         list.redo();
         compare(list.atSaved, false);
+    }
+
+    // the rows of each room as the list holds them: room ids in the list's order
+    function roomsOfRows() {
+        var ids = [];
+        for (var i = 0; i < list.count; ++i)
+            ids.push(list.get(i).room);
+        return ids;
+    }
+
+    // each room's figures from scratch against the list's own
+    function compareRooms() {
+        var all = rows();
+        var expected = {};
+        for (var i = 0; i < all.length; ++i) {
+            var r = all[i].room;
+            if (!r)
+                continue;
+            var f = expected[r] || { count: 0, power: 0, sum: 0 };
+            var t = Totals.rowTotals(all[i]);
+            expected[r] = { count: f.count + 1, power: f.power + (t ? t.power : 0),
+                            sum: f.sum + Terms.rowSum(all[i], list.terms, list.currency,
+                                                      list.eur, list.usd) };
+        }
+        for (var id in expected) {
+            compare(list.roomFigures[id].count, expected[id].count, "room " + id);
+            compare(list.roomFigures[id].power, expected[id].power, "room " + id);
+            fuzzyCompare(list.roomFigures[id].sum, expected[id].sum, 1e-6);
+        }
+        for (id in list.roomFigures)
+            compare(list.roomFigures[id].count, expected[id] ? expected[id].count : 0, "room " + id);
+    }
+
+    // Rooms, moves and terms: each action one step, the figures following, an undo giving
+    // back the list as it was.
+    function test_rooms_and_terms() {
+        var start = rows();
+        var living = list.addRoom("Гостиная", 2000);
+        settle();
+        var kitchen = list.addRoom("Кухня", 1000);
+        settle();
+        compare(list.moveRow(2, living), 2);
+        settle();
+        compare(list.moveRow(0, kitchen), 2);
+        settle();
+        // an accessory comes in among the rows without a room, before the rooms' groups
+        list.addRow(accessory("A-9", 3, 1), 0);
+        settle();
+        compare(roomsOfRows(), [0, 0, living, kitchen]);
+        compareRooms();
+        compare(list.roomFigures[living].power, 1680);
+        compare(list.roomFigures[kitchen].power, 2 * 1194);
+        // dragged before the row of the living room: into it, at that place
+        compare(list.moveRow(3, living, 2), 2);
+        settle();
+        compare(roomsOfRows(), [0, 0, living, living]);
+        compareRooms();
+        list.setTerms({ discount: 10, vatRate: 20, vatIncluded: true, validUntil: "" });
+        settle();
+        list.setRowDiscount(3, 50);
+        settle();
+        compareRooms();
+        var sum = 0;
+        var all = rows();
+        for (var i = 0; i < all.length; ++i)
+            sum += Terms.rowSum(all[i], list.terms, list.currency, list.eur, list.usd);
+        fuzzyCompare(list.total, sum, 1e-9);
+        var withTerms = rows();
+        // the room goes, its rows stay without one, at the end of those
+        list.setRooms([{ id: kitchen, name: "Кухня", load: 1000 }]);
+        settle();
+        compare(roomsOfRows(), [0, 0, 0, 0]);
+        compare(list.rooms.length, 1);
+        compareRooms();
+        list.undo();
+        compare(rows(), withTerms);
+        compare(list.rooms.length, 2);
+        compareRooms();
+        // back through every step to the start
+        for (i = 0; i < 8; ++i)
+            list.undo();
+        compare(rows(), start.map(function (r) { return list.copyRow(r); }));
+        compare(list.rooms, []);
+        compare(list.terms, null);
+        compareWithScratch();
+        for (i = 0; i < 9; ++i)
+            list.redo();
+        compare(roomsOfRows(), [0, 0, 0, 0]);
+        compare(list.rooms.length, 1);
+        compare(list.terms.discount, 10);
+        compareRooms();
+    }
+
+    // A file's rows come in grouped by their rooms; a row naming a room the file lacks has none.
+    function test_loaded_rooms() {
+        var a = radiator(0, 0, 10, [90, 70, 20], 1);
+        a.room = 5;
+        var b = accessory("A-1", 12.5, 4);
+        b.room = 9;
+        var c = radiator(1, 1, 15, [75, 65, 20], 1);
+        c.room = 0;
+        list.load([a, b, c], { rooms: [{ id: 5, name: "Холл", load: 0 }], terms: null });
+        compare(roomsOfRows(), [0, 0, 5]);
+        compare(list.get(2).id, 0);
+        compareRooms();
+        compare(list.atSaved, true);
     }
 }
