@@ -86,6 +86,8 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 sleep 1
+# the pointer left over the print button by the first run would show its tooltip
+xdotool mousemove 1000 420
 shot rooms                                           # the rooms' lines in the project list
 xdotool mousemove 500 720 click 3; sleep 0.6; shot row-menu    # a row's menu
 xdotool key Escape
