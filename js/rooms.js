@@ -52,6 +52,17 @@ function storedRooms(rooms) {
     return rooms.map(function (r) { return { id: r.id, name: r.name, load: r.load }; });
 }
 
+// The same rooms in the same order, under the same names and loads.
+function sameRooms(a, b) {
+    if (a.length !== b.length)
+        return false;
+    for (var i = 0; i < a.length; ++i) {
+        if (a[i].id !== b[i].id || a[i].name !== b[i].name || a[i].load !== b[i].load)
+            return false;
+    }
+    return true;
+}
+
 function roomById(rooms, id) {
     for (var i = 0; i < rooms.length; ++i) {
         if (rooms[i].id === id)

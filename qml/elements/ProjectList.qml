@@ -403,6 +403,9 @@ ListModel {
     // The rooms as given; the rows of a room that is no longer there go to the rows without a
     // room, in their order.
     function setRooms(list) {
+        // a room renamed to its own name is no change, and no undo step
+        if (Rooms.sameRooms(rooms, list))
+            return;
         var kept = {};
         for (var i = 0; i < list.length; ++i)
             kept[list[i].id] = true;

@@ -279,6 +279,9 @@ TestCase {
             sum += Terms.rowSum(all[i], list.terms, list.currency, list.eur, list.usd);
         fuzzyCompare(list.total, sum, 1e-9);
         var withTerms = rows();
+        // the rooms given again as they are make no step
+        list.setRooms(list.rooms.map(function (r) { return { id: r.id, name: r.name, load: r.load }; }));
+        settle();
         // the room goes, its rows stay without one, at the end of those
         list.setRooms([{ id: kitchen, name: "Кухня", load: 1000 }]);
         settle();
