@@ -5,7 +5,8 @@
 #include <QProxyStyle>
 
 // The framework's own widget style, with the message boxes' icons drawn by the program: the
-// framework's are small bitmaps that a dense screen shows blurred and stepped.
+// framework's are small bitmaps that a dense screen shows blurred and stepped. For the same
+// reason the boxes' buttons carry words only, as they do on Windows.
 class ProgramStyle : public QProxyStyle
 {
     Q_OBJECT
@@ -14,6 +15,9 @@ public:
 
     QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption *option = nullptr,
                        const QWidget *widget = nullptr) const override;
+    int styleHint(StyleHint hint, const QStyleOption *option = nullptr,
+                  const QWidget *widget = nullptr,
+                  QStyleHintReturn *returnData = nullptr) const override;
 
 private:
     QIcon m_critical;
