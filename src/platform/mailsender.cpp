@@ -5,7 +5,8 @@
 
 #ifdef Q_OS_WIN
 #include <QDir>
-#include <QTimer>
+#include <QThread>
+#include <memory>
 #include <string>
 #include <windows.h>
 
@@ -89,32 +90,38 @@ bool MailSender::send(const QString &recipient, const QString &subject, const QS
         FreeLibrary(mapi);
         return false;
     }
-    std::wstring file = QDir::toNativeSeparators(attachment).toStdWString();
-    std::wstring title = QFileInfo(attachment).fileName().toStdWString();
-    std::wstring name = to.toStdWString();
-    std::wstring address = (QStringLiteral("SMTP:") + to).toStdWString();
-    std::wstring subjectText = subject.toStdWString();
-    MailFile mailFile = {};
-    mailFile.position = ULONG(-1);
-    mailFile.pathName = &file[0];
-    mailFile.fileName = &title[0];
-    MailRecipient addressee = {};
-    addressee.recipientClass = recipientTo;
-    addressee.name = &name[0];
-    addressee.address = &address[0];
-    MailMessage message = {};
-    message.subject = &subjectText[0];
-    message.fileCount = 1;
-    message.files = &mailFile;
-    if (!to.isEmpty()) {
-        message.recipientCount = 1;
-        message.recipients = &addressee;
-    }
-    // the mail program's own window shows the message; the user sends it from there
-    const ULONG result = sendMail(0, 0, &message, showDialog | logonUi, 0);
-    FreeLibrary(mapi);
-    const bool taken = result == success || result == userAbort;
-    QTimer::singleShot(0, this, [this, taken] { emit finished(taken); });
+    // The call returns only when the user has closed the mail program's message window: it
+    // runs on a thread of its own, so that the program's window goes on painting meanwhile.
+    auto taken = std::make_shared<bool>(false);
+    QThread *thread = QThread::create(
+        [mapi, sendMail, taken, file = QDir::toNativeSeparators(attachment).toStdWString(),
+         title = QFileInfo(attachment).fileName().toStdWString(), name = to.toStdWString(),
+         address = (QStringLiteral("SMTP:") + to).toStdWString(),
+         subjectText = subject.toStdWString(), hasRecipient = !to.isEmpty()]() mutable {
+            MailFile mailFile = {};
+            mailFile.position = ULONG(-1);
+            mailFile.pathName = &file[0];
+            mailFile.fileName = &title[0];
+            MailRecipient addressee = {};
+            addressee.recipientClass = recipientTo;
+            addressee.name = &name[0];
+            addressee.address = &address[0];
+            MailMessage message = {};
+            message.subject = &subjectText[0];
+            message.fileCount = 1;
+            message.files = &mailFile;
+            if (hasRecipient) {
+                message.recipientCount = 1;
+                message.recipients = &addressee;
+            }
+            // the mail program's own window shows the message; the user sends it from there
+            const ULONG result = sendMail(0, 0, &message, showDialog | logonUi, 0);
+            FreeLibrary(mapi);
+            *taken = result == success || result == userAbort;
+        });
+    connect(thread, &QThread::finished, this, [this, taken] { emit finished(*taken); });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
     return true;
 #else
     const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));

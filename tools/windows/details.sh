@@ -130,6 +130,41 @@ else
     echo "note: the export lies in the temporary folder itself, in no folder of its own"
 fi
 
+step "the quote by e-mail through the simple mail interface"
+# Wine's MAPI32 has no mail program behind it: it hands the message on as a mailto link to the
+# mailer its registry names, here one that writes down what it is given.
+cat > "$WORK/mailer" <<'SH'
+#!/bin/sh
+printf '%s\n' "$@" >> "${0%/*}/mailed.txt"
+SH
+chmod +x "$WORK/mailer"
+rm -f "$WORK/mailed.txt"
+wine reg add 'HKCU\Software\Wine\WineBrowser' /v Mailers /d "$WORK/mailer" /f >/dev/null 2>&1
+(cd "$(dirname "$PROGRAM")" && exec wine "$PROGRAM" "$windows_project") > "$WORK/program.log" 2>&1 &
+program_pid=$!
+check opened
+if [ -n "$window" ]; then
+    # the print button's drop-down, its third entry: "Отправить по e-mail…"
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove $((X + 653)) $((Y + 95)) click 1
+    sleep 1
+    xdotool key Down Down Down Return
+fi
+mailed() {
+    local i
+    for i in $(seq 150); do
+        grep -q '^mailto:sokolova@example.ru' "$WORK/mailed.txt" 2>/dev/null && return 0
+        sleep 0.2
+    done
+    return 1
+}
+check mailed
+quote_pdf_written() {
+    find "$profile" -path '*/Temp/kalvor/*' -name '*№12.pdf' -size +1k | grep -q .
+}
+check quote_pdf_written
+stop_program
+
 step "help and version from the command line"
 # Into a console or a file the program prints them; started where no console exists, as
 # Explorer starts it, it shows them in a box.
