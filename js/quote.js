@@ -34,7 +34,7 @@ function withTerms(record, list) {
 // "Цена без скидки: 1 000.0 руб., скидка 10 %"
 function discountNote(prices, currencyName) {
     return "Цена без скидки: " + Utils.splitDigits(prices.price, 1) + " " + currencyName
-            + ", скидка " + Terms.percentText(prices.discount) + " %";
+            + ", скидка " + Terms.percentText(prices.discount) + "\u00a0%";
 }
 
 function termsLines(list) {

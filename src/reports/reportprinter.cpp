@@ -30,6 +30,9 @@ namespace {
 
 const QString repeatBegin = QStringLiteral("{repeatBegin1}");
 const QString repeatEnd = QStringLiteral("{repeatEnd1}");
+// Inside the repeat block: the row a group line of the list (a room) takes instead.
+const QString groupBegin = QStringLiteral("{groupBegin1}");
+const QString groupEnd = QStringLiteral("{groupEnd1}");
 const QString specKey = QStringLiteral("spec");
 
 // A QString's bytes must fit in an int, with room for its header.
@@ -162,8 +165,15 @@ QString ReportPrinter::fillTemplate(const QString &path, const QVariantMap &reco
     if (begin < 0 || end < begin)
         return fillPlaceholders(text, topLevel, result) ? result : QString();
 
-    const QString rowTemplate =
-        text.mid(begin + repeatBegin.size(), end - begin - repeatBegin.size());
+    QString rowTemplate = text.mid(begin + repeatBegin.size(), end - begin - repeatBegin.size());
+    QString groupTemplate;
+    const int groupAt = rowTemplate.indexOf(groupBegin);
+    const int groupEndAt = rowTemplate.indexOf(groupEnd);
+    if (groupAt >= 0 && groupEndAt > groupAt) {
+        groupTemplate =
+            rowTemplate.mid(groupAt + groupBegin.size(), groupEndAt - groupAt - groupBegin.size());
+        rowTemplate.remove(groupAt, groupEndAt + groupEnd.size() - groupAt);
+    }
     if (!fillPlaceholders(text.left(begin), topLevel, result))
         return QString();
     for (const QVariant &element : record.value(specKey).toList()) {
@@ -178,7 +188,9 @@ QString ReportPrinter::fillTemplate(const QString &path, const QVariantMap &reco
             *value = rowText(it.value().toString());
             return true;
         };
-        if (!fillPlaceholders(rowTemplate, rowLookup, result))
+        const bool group =
+            groupAt >= 0 && groupEndAt > groupAt && row.value(QStringLiteral("groupLine")).toBool();
+        if (!fillPlaceholders(group ? groupTemplate : rowTemplate, rowLookup, result))
             return QString();
     }
     if (!fillPlaceholders(text.mid(end + repeatEnd.size()), topLevel, result))

@@ -146,6 +146,19 @@ private slots:
             << "<b>{$name}</b>{repeatBegin1}<td>{$caption}</td>{repeatEnd1}"
             << "{\"name\": \"A & <B>\", \"spec\": [{\"caption\": \"1/2\\\" <i>\\nx\"}]}"
             << "<b>A &amp; &lt;B&gt;</b><td>1/2&quot; &lt;i&gt;<br/>x</td>";
+        QTest::newRow("a group line takes the group row, other rows the row")
+            << "{repeatBegin1}{groupBegin1}[{$caption}]{groupEnd1}<{$a}>{repeatEnd1}"
+            << "{\"spec\": [{\"a\": 1}, {\"groupLine\": true, \"caption\": \"R\", \"a\": 2}, "
+               "{\"groupLine\": false, \"a\": 3}]}"
+            << "<1>[R]<3>";
+        QTest::newRow("without a group row a group line is a row")
+            << "{repeatBegin1}<{$a}>{repeatEnd1}"
+            << "{\"spec\": [{\"groupLine\": true, \"a\": 2}]}"
+            << "<2>";
+        QTest::newRow("a group row outside the block is text")
+            << "{groupBegin1}x{groupEnd1}{repeatBegin1}<{$a}>{repeatEnd1}"
+            << "{\"spec\": [{\"groupLine\": true, \"a\": 2}]}"
+            << "{groupBegin1}x{groupEnd1}<2>";
         QTest::newRow("a value is never searched again")
             << "{$name}|{$title}|{repeatBegin1}{$caption}{repeatEnd1}"
             << "{\"name\": \"{$title}\", \"title\": \"{$name}\", \"spec\": [{\"caption\": "
@@ -179,6 +192,7 @@ private slots:
             ReportPrinter::fillTemplate(ReportPrinter::printTemplatePath(), threeRowProject());
         QVERIFY(!html.contains(QLatin1String("{$")));
         QVERIFY(!html.contains(QLatin1String("{repeat")));
+        QVERIFY(!html.contains(QLatin1String("{group")));
         QVERIFY(html.contains(QLatin1String(":/templates/ru/head.png")));
         QVERIFY(html.contains(QStringLiteral("Чугунный радиатор KALVOR Orlanda<br/>10 секций")));
     }
