@@ -57,27 +57,7 @@ xdotool key Escape
 
 # A house priced room by room, with the dealer's discount and VAT: opened by a second run.
 kill $pid; wait $pid 2>/dev/null || true
-cat > "$home/house.epr" <<'EPR'
-{
-  "signature": "KALVOR_V1", "title": "Дом Ивановых", "number": 7,
-  "date": "2027-01-04T00:00:00", "name": "Иванов", "phone": "", "email": "ivanov@example.ru",
-  "rooms": [{"id": 1, "name": "Гостиная", "load": 2000}, {"id": 2, "name": "Спальня", "load": 900},
-            {"id": 3, "name": "Кухня", "load": 1200}],
-  "terms": {"discount": 5, "vatRate": 20, "vatIncluded": true, "validUntil": "2027-01-18"},
-  "spec": [
-    {"id": 0, "isAddons": false, "amount": 2, "room": 1, "modelType": 0, "sectionCount": "10",
-     "colorType": 0, "connectionType": 0, "stdColor": 0, "ralColor": 0, "patina": false,
-     "tempIn": 90, "tempOut": 70, "tempAir": 20},
-    {"id": 0, "isAddons": false, "amount": 1, "room": 2, "discount": 12.5, "modelType": 0,
-     "sectionCount": "7", "colorType": 0, "connectionType": 0, "stdColor": 0, "ralColor": 0,
-     "patina": false, "tempIn": 90, "tempOut": 70, "tempAir": 20},
-    {"id": 1, "isAddons": false, "amount": 1, "room": 3, "modelType": 0, "sectionCount": "9",
-     "colorType": 0, "connectionType": 0, "stdColor": 0, "ralColor": 0, "patina": false,
-     "tempIn": 90, "tempOut": 70, "tempAir": 20},
-    {"id": 2, "isAddons": true, "amount": 3, "room": 3, "articul": "0320-1057S000"}
-  ]
-}
-EPR
+cp tests/project/data/house.epr "$home/house.epr"
 # the first run's changed project left a recovery copy: this run has data of its own
 XDG_DATA_HOME=$home/data2 "$program" "$home/house.epr" >/dev/null 2>&1 &
 pid=$!

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -232,17 +231,6 @@ private:
                    },
                    20000) &&
                m_scene.settled();
-    }
-
-    // The exported documents below the temporary folder.
-    QStringList exportedDocuments() const
-    {
-        QStringList found;
-        QDirIterator it(m_env.tempPath(), {QStringLiteral("*.ods")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext())
-            found << it.next();
-        return found;
     }
 
     // The load error box's text once it shows, then closed; empty when it never showed.
@@ -580,7 +568,7 @@ private slots:
         QTRY_COMPARE(m_env.openedFiles().size(), 1);
         // a second export would have written a second document before its opener ran
         QVERIFY(flowsEnded());
-        QCOMPARE(exportedDocuments().size(), 1);
+        QCOMPARE(m_env.exportedDocuments().size(), 1);
         QCOMPARE(m_env.openedFiles().size(), 1);
     }
 
@@ -782,26 +770,6 @@ private slots:
         }
     }
 
-    // An entry of the print button's drop-down, opened by the arrow at its corner.
-    bool choosePrintEntry(int index)
-    {
-        QQuickItem *print = item("print");
-        if (!print || !print->isEnabled())
-            return false;
-        const QPoint corner =
-            print->mapToScene(QPointF(print->width() - 8, print->height() - 8)).toPoint();
-        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, corner);
-        QQuickItem *entry = item(QStringLiteral("printEntry%1").arg(index));
-        if (!entry || !QTest::qWaitFor(
-                          [this, entry] {
-                              return entry->isVisible() &&
-                                     part("printMenu")->property("height").toInt() >= 3 * 58;
-                          },
-                          20000))
-            return false;
-        return click(entry);
-    }
-
     // The project's title and number, as a quote's file is named.
     QString quoteName() const
     {
@@ -826,7 +794,7 @@ private slots:
             }
             ModalAnswerer::answerFileDialog(w, pdf);
         }}));
-        QVERIFY(choosePrintEntry(1));
+        QVERIFY(m_scene.choosePrintEntry(1));
         QTRY_VERIFY(QFileInfo(pdf).size() > 0);
         QVERIFY(flowsEnded());
         QCOMPARE(answers->seen(), QStringList{"QFileDialog"});
@@ -874,7 +842,7 @@ private slots:
         }}));
         QDir own(m_env.tempPath() + QStringLiteral("/kalvor-%1").arg(getuid()));
         const QStringList earlier = own.entryList({"*.pdf"}, QDir::Files);
-        QVERIFY(choosePrintEntry(2));
+        QVERIFY(m_scene.choosePrintEntry(2));
         // a new file each time, named after the project
         const QString pdf = own.filePath(quoteName() + QStringLiteral(".pdf"));
         QTRY_VERIFY(QFileInfo(pdf).size() > 0);

@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileDialog>
 #include <QJSValue>
 #include <QJsonArray>
@@ -76,25 +75,14 @@ const QList<Room> rooms = {{1, QStringLiteral("Гостиная"), 2000},
 const double projectDiscount = 5;
 const double vatRate = 20;
 
-const char *projectFile = R"({
-  "signature": "KALVOR_V1", "title": "Дом Ивановых", "number": 7,
-  "date": "2027-01-04T00:00:00", "name": "Иванов", "phone": "", "email": "",
-  "rooms": [{"id": 1, "name": "Гостиная", "load": 2000}, {"id": 2, "name": "Спальня", "load": 900},
-            {"id": 3, "name": "Кухня", "load": 1200}],
-  "terms": {"discount": 5, "vatRate": 20, "vatIncluded": true, "validUntil": "2027-01-18"},
-  "spec": [
-    {"id": 0, "isAddons": false, "amount": 2, "room": 1, "modelType": 0, "sectionCount": "10",
-     "colorType": 0, "connectionType": 0, "stdColor": 0, "ralColor": 0, "patina": false,
-     "tempIn": 90, "tempOut": 70, "tempAir": 20},
-    {"id": 0, "isAddons": false, "amount": 1, "room": 2, "discount": 12.5, "modelType": 0,
-     "sectionCount": "7", "colorType": 0, "connectionType": 0, "stdColor": 0, "ralColor": 0,
-     "patina": false, "tempIn": 90, "tempOut": 70, "tempAir": 20},
-    {"id": 1, "isAddons": false, "amount": 1, "room": 3, "modelType": 0, "sectionCount": "9",
-     "colorType": 0, "connectionType": 0, "stdColor": 0, "ralColor": 0, "patina": false,
-     "tempIn": 90, "tempOut": 70, "tempAir": 20},
-    {"id": 2, "isAddons": true, "amount": 3, "articul": "0320-1057S000"}
-  ]
-})";
+// A house of three rooms with loads, a project discount, a row's own discount and VAT; the
+// guide's screenshots show it too.
+QByteArray projectFile()
+{
+    QFile file(qEnvironmentVariable("KALVOR_SOURCE_DIR") +
+               QStringLiteral("/tests/project/data/house.epr"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 } // namespace
 
@@ -213,16 +201,6 @@ private:
         return csv.open(QIODevice::ReadOnly) ? QString::fromUtf8(csv.readAll()) : QString();
     }
 
-    QStringList exportedDocuments() const
-    {
-        QStringList found;
-        QDirIterator it(m_env.tempPath(), {QStringLiteral("*.ods")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext())
-            found << it.next();
-        return found;
-    }
-
     static bool write(const QString &path, const QByteArray &bytes)
     {
         QFile file(path);
@@ -237,33 +215,13 @@ private:
                QTest::qWaitFor([answerer] { return answerer->answered(); }, 10000);
     }
 
-    bool choosePrintEntry(int index)
-    {
-        QQuickItem *print = m_scene.item(QStringLiteral("print"));
-        if (!print || !print->isEnabled())
-            return false;
-        QQuickWindow *window = m_scene.window();
-        QTest::mouseClick(
-            window, Qt::LeftButton, Qt::NoModifier,
-            print->mapToScene(QPointF(print->width() - 8, print->height() - 8)).toPoint());
-        QQuickItem *entry = m_scene.item(QStringLiteral("printEntry%1").arg(index));
-        return entry &&
-               QTest::qWaitFor(
-                   [this, entry] {
-                       return entry->isVisible() && m_scene.part(QStringLiteral("printMenu"))
-                                                            ->property("height")
-                                                            .toInt() >= 3 * 58;
-                   },
-                   20000) &&
-               MainWindowHarness::click(entry);
-    }
-
 private slots:
     void initTestCase()
     {
         MainWindowHarness::setApplicationIdentity();
         m_folder = m_env.tempPath() + QStringLiteral("/Проекты");
         QVERIFY(QDir().mkpath(m_folder));
+        QVERIFY(QJsonDocument::fromJson(projectFile()).isObject());
         QVERIFY(m_scene.start());
     }
 
@@ -273,7 +231,7 @@ private slots:
     // room and no VAT, and is written again without the new keys.
     void fileWithoutRoomsOpensAsBefore()
     {
-        QJsonObject project = QJsonDocument::fromJson(projectFile).object();
+        QJsonObject project = QJsonDocument::fromJson(projectFile()).object();
         project.remove(QStringLiteral("rooms"));
         project.remove(QStringLiteral("terms"));
         QJsonArray spec;
@@ -326,7 +284,7 @@ private slots:
     void openedWithRoomsAndTerms()
     {
         const QString path = m_folder + QStringLiteral("/дом.epr");
-        QVERIFY(write(path, projectFile));
+        QVERIFY(write(path, projectFile()));
         QVERIFY(open(path));
         QTRY_COMPARE(m_scene.prop("fileName").toString(), path);
         QCOMPARE(specModel()->property("count").toInt(), 4);
@@ -341,7 +299,7 @@ private slots:
         const QString pdf = m_folder + QStringLiteral("/предложение.pdf");
         QScopedPointer<ModalAnswerer> answers(ModalAnswerer::answerEach(
             {[&](QWidget *w) { ModalAnswerer::answerFileDialog(w, pdf); }}));
-        QVERIFY(choosePrintEntry(1));
+        QVERIFY(m_scene.choosePrintEntry(1));
         QTRY_VERIFY(QFileInfo(pdf).size() > 0);
         QTRY_COMPARE(answers->seen(), QStringList{"QFileDialog"});
         QProcess text;
@@ -374,7 +332,7 @@ private slots:
                     m_scene.part(QStringLiteral("exportMenu"))->property("height").toInt() > 150);
         QVERIFY(MainWindowHarness::click(entry));
         QTRY_COMPARE_WITH_TIMEOUT(m_env.openedFiles().size(), 1, 30000);
-        const QStringList documents = exportedDocuments();
+        const QStringList documents = m_env.exportedDocuments();
         QCOMPARE(documents.size(), 1);
         const QString csv = converted(documents.first());
         QVERIFY2(!csv.isEmpty(), "LibreOffice converted nothing");

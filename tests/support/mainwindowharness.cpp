@@ -174,6 +174,26 @@ bool MainWindowHarness::newProject()
            waitForState(QStringLiteral("main"));
 }
 
+bool MainWindowHarness::choosePrintEntry(int index)
+{
+    QQuickItem *print = item(QStringLiteral("print"));
+    if (!print || !print->isEnabled())
+        return false;
+    const QPoint corner =
+        print->mapToScene(QPointF(print->width() - 8, print->height() - 8)).toPoint();
+    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, corner);
+    QQuickItem *entry = item(QStringLiteral("printEntry%1").arg(index));
+    // the drop-down grows to its three entries before they take a click
+    return entry &&
+           QTest::qWaitFor(
+               [this, entry] {
+                   return entry->isVisible() &&
+                          part(QStringLiteral("printMenu"))->property("height").toInt() >= 3 * 58;
+               },
+               stepTimeout) &&
+           click(entry);
+}
+
 bool MainWindowHarness::addRadiator()
 {
     if (!click(item(QStringLiteral("model1"), part(QStringLiteral("modelMenu")))) ||

@@ -53,6 +53,9 @@ public:
     bool newProject();
     // The first model's first radiator priced and added: the project is modified.
     bool addRadiator();
+    // An entry of the print button's drop-down ("Печать", "Сохранить PDF…", "Отправить по
+    // e-mail…"), opened by the arrow at the button's corner.
+    bool choosePrintEntry(int index);
     bool waitForState(const QString &state) const;
 
 private:

@@ -1,6 +1,7 @@
 #include "testenvironment.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QSettings>
 #include <QTextStream>
@@ -54,6 +55,16 @@ QString TestEnvironment::dataHome() const
 QString TestEnvironment::tempPath() const
 {
     return m_dir.filePath(QStringLiteral("tmp"));
+}
+
+QStringList TestEnvironment::exportedDocuments() const
+{
+    QStringList found;
+    QDirIterator it(tempPath(), {QStringLiteral("*.ods")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next();
+    return found;
 }
 
 QStringList TestEnvironment::openedFiles() const

@@ -19,6 +19,8 @@ public:
     // the user's data folder (the recovery copies)
     Q_INVOKABLE QString dataHome() const;
     Q_INVOKABLE QString tempPath() const;
+    // The spreadsheets the program exported, anywhere below the temporary folder.
+    Q_INVOKABLE QStringList exportedDocuments() const;
     // Every argument the stub opener received, one per call, oldest first.
     Q_INVOKABLE QStringList openedFiles() const;
     Q_INVOKABLE void clearOpenedFiles();
