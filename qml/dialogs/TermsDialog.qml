@@ -2,6 +2,7 @@ import QtQuick 2.9
 import QtQuick.Layouts 1.1
 import ".."
 import "../widgets"
+import "../widgets/ComboBoxEx"
 import "../../js/terms.js" as Terms
 import "../../js/utils.js" as Utils
 import "../../js/palette.js" as Palette
@@ -22,7 +23,7 @@ DialogFrame {
         removable = projectHasTerms === true;
         discountField.text = Terms.percentText(terms.discount);
         vatField.text = Terms.percentText(terms.vatRate);
-        includedBox.checked = terms.vatIncluded;
+        includedList.currentIndex = terms.vatIncluded ? 0 : 1;
         untilField.text = terms.validUntil;
         untilField.closeCalendar();
         message = "";
@@ -52,7 +53,7 @@ DialogFrame {
         }
         // hidden first: a box opened by the receiver would block closing afterwards
         close();
-        accepted({ discount: discount, vatRate: rate, vatIncluded: includedBox.checked,
+        accepted({ discount: discount, vatRate: rate, vatIncluded: includedList.currentIndex === 0,
                    validUntil: until });
     }
 
@@ -91,12 +92,15 @@ DialogFrame {
             Layout.preferredWidth: 120
             Layout.minimumHeight: 28
         }
-        WhiteLabel { text: "Цены с НДС"; Layout.preferredWidth: 260 }
-        CheckBoxEx {
-            id: includedBox
+        WhiteLabel { text: "Цены"; Layout.preferredWidth: 260 }
+        ComboBoxEx {
+            id: includedList
 
-            objectName: "vatIncludedBox"
-            Layout.preferredWidth: 120
+            objectName: "vatIncludedList"
+            z: 11
+            model: ["цены с НДС", "без НДС"]
+            Layout.preferredWidth: 150
+            Layout.preferredHeight: 26
         }
         WhiteLabel { text: "Предложение действительно до"; Layout.preferredWidth: 260 }
         DateComboBox {

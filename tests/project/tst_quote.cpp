@@ -510,9 +510,17 @@ private slots:
         QVERIFY(MainWindowHarness::key(terms, Qt::Key_Backspace));
         QTRY_COMPARE(discount->property("text").toString(), QString());
         QVERIFY(type(discount, QStringLiteral("50")));
+        // "без НДС" chosen from the list of "цены с НДС" and "без НДС"
+        QObject *included = m_scene.part(QStringLiteral("vatIncludedList"), terms);
+        QVERIFY(MainWindowHarness::click(m_scene.item(QStringLiteral("face"), included)));
+        QTRY_VERIFY(included->property("down").toBool());
+        QVERIFY(MainWindowHarness::key(terms, Qt::Key_Down));
+        QVERIFY(MainWindowHarness::key(terms, Qt::Key_Return));
+        QTRY_COMPARE(included->property("currentText").toString(), QStringLiteral("без НДС"));
         QVERIFY(MainWindowHarness::click(m_scene.item(QStringLiteral("okButton"), terms)));
         QTRY_VERIFY(!terms->isVisible());
         QTRY_VERIFY(list->property("total").toDouble() < before * 0.51);
+        QVERIFY(!list->property("terms").value<QJSValue>().property("vatIncluded").toBool());
         QVERIFY(MainWindowHarness::focused(window));
         QVERIFY(MainWindowHarness::click(m_scene.item(QStringLiteral("termsButton"))));
         QTRY_VERIFY(terms->isExposed());
