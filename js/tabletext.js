@@ -73,18 +73,16 @@ function tableCells(table, decimalPoint) {
                 number(units / unit, table.decimals, decimalPoint)]);
     if (terms) {
         var v = Terms.vatSums(table.total, terms, table.currency);
-        var vatText = Terms.vatLabel(terms) + (terms.vatIncluded ? " (в том числе):" : ":");
-        [["Сумма без НДС:", v.net], [vatText, v.vat], ["Сумма с НДС:", v.gross]].forEach(
-                    function (l) {
-                        lines.push([blank, blank, blank, blank, text(l[0]),
-                                    number(l[1], table.decimals, decimalPoint)]);
-                    });
-        if (terms.discount > 0)
-            lines.push([blank, blank, text("Скидка на проект: " + Terms.percentText(terms.discount)
-                                           + " %"), blank, blank, blank]);
-        if (terms.validUntil !== "")
-            lines.push([blank, blank, text("Предложение действительно до " + terms.validUntil),
-                        blank, blank, blank]);
+        var sums = [["Сумма без НДС:", v.net], [Terms.vatCaption(terms), v.vat],
+                    ["Сумма с НДС:", v.gross]];
+        sums.forEach(function (l) {
+            lines.push([blank, blank, blank, blank, text(l[0]),
+                        number(l[1], table.decimals, decimalPoint)]);
+        });
+        [Terms.discountLine(terms), Terms.validityLine(terms)].forEach(function (line) {
+            if (line !== "")
+                lines.push([blank, blank, text(line), blank, blank, blank]);
+        });
     }
     var f = table.figures;
     if (f && f.sections > 0) {

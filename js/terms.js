@@ -92,6 +92,21 @@ function vatLabel(terms) {
     return "НДС " + percentText(terms.vatRate) + " %";
 }
 
+// The VAT's caption beside its sum: "НДС 20 % (в том числе):" where the prices hold it.
+function vatCaption(terms) {
+    return vatLabel(terms) + (terms.vatIncluded ? " (в том числе):" : ":");
+}
+
+// "Скидка на проект: 5 %", or empty without a project discount.
+function discountLine(terms) {
+    return terms.discount > 0 ? "Скидка на проект: " + percentText(terms.discount) + " %" : "";
+}
+
+// "Предложение действительно до 18.01.2027", or empty without a date.
+function validityLine(terms) {
+    return terms.validUntil !== "" ? "Предложение действительно до " + terms.validUntil : "";
+}
+
 // The terms of a new quote: the dealer's VAT from the settings, valid for two weeks from today.
 function defaultTerms(vatRate, vatIncluded, today) {
     var until = new Date(today.getFullYear(), today.getMonth(), today.getDate() + VALIDITY_DAYS);
@@ -134,14 +149,11 @@ function sameTerms(a, b) {
 
 // What the terms add under the total of a printed or exported quote, line by line.
 function termsLines(terms, sums, currencyName, decimals) {
-    var lines = [];
-    if (terms.discount > 0)
-        lines.push("Скидка на проект: " + percentText(terms.discount) + " %");
+    var lines = [discountLine(terms)];
     lines.push("Сумма без НДС: " + Utils.splitDigits(sums.net, decimals) + " " + currencyName);
-    lines.push(vatLabel(terms) + (terms.vatIncluded ? " (в том числе): " : ": ")
-               + Utils.splitDigits(sums.vat, decimals) + " " + currencyName);
+    lines.push(vatCaption(terms) + " " + Utils.splitDigits(sums.vat, decimals) + " "
+               + currencyName);
     lines.push("Сумма с НДС: " + Utils.splitDigits(sums.gross, decimals) + " " + currencyName);
-    if (terms.validUntil !== "")
-        lines.push("Предложение действительно до " + terms.validUntil);
-    return lines;
+    lines.push(validityLine(terms));
+    return lines.filter(function (line) { return line !== ""; });
 }

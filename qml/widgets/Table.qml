@@ -592,8 +592,7 @@ Item {
                     Repeater {
                         model: tableRoot.vatSums ? [
                             { key: "net", text: "Сумма без НДС:", value: tableRoot.vatSums.net },
-                            { key: "vat", text: Terms.vatLabel(tableRoot.terms)
-                                                + (tableRoot.terms.vatIncluded ? " (в том числе):" : ":"),
+                            { key: "vat", text: Terms.vatCaption(tableRoot.terms),
                               value: tableRoot.vatSums.vat },
                             { key: "gross", text: "Сумма с НДС:", value: tableRoot.vatSums.gross }
                         ] : []
@@ -628,10 +627,7 @@ Item {
                         width: tableRoot.headerWidth - x
                         height: 30
                         text: tableRoot.terms
-                              ? [tableRoot.terms.discount > 0
-                                 ? "Скидка на проект: " + Terms.percentText(tableRoot.terms.discount) + " %" : "",
-                                 tableRoot.terms.validUntil !== ""
-                                 ? "Предложение действительно до " + tableRoot.terms.validUntil : ""]
+                              ? [Terms.discountLine(tableRoot.terms), Terms.validityLine(tableRoot.terms)]
                                 .filter(function (t) { return t !== ""; }).join(" \u00b7 ")
                               : ""
                     }
