@@ -105,8 +105,18 @@ private:
         // the result panel's button turns blue once the radiator is calculated
         QTRY_VERIFY_WITH_TIMEOUT(
             m_desktop->pixel(addResultsButton.x(), addResultsButton.y()).blue() > 150, 20000);
-        click(addResultsButton);
-        QTRY_VERIFY_WITH_TIMEOUT(m_desktop->hasWindow(projectTitle + QLatin1Char('*')), 20000);
+        // Once, on a machine loaded far beyond its cores, the title never showed the change after
+        // the click: clicked again until it does (the same radiator again raises its amount, the
+        // rows stay one).
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                if (m_desktop->hasWindow(projectTitle + QLatin1Char('*')))
+                    return true;
+                click(addResultsButton);
+                return QTest::qWaitFor(
+                    [&] { return m_desktop->hasWindow(projectTitle + QLatin1Char('*')); }, 3000);
+            }(),
+            30000);
     }
 
     // Started again: the question, answered by its keys; the project saved into `path`.
